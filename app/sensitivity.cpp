@@ -1,0 +1,2 @@
+#include "sensitivity.h"
+// (being written)

@@ -1,0 +1,2 @@
+#include "pricing.h"
+// (being written)
