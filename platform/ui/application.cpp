@@ -1,0 +1,117 @@
+#include "platform/ui/application.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFont>
+#include <QLocale>
+#include <QMessageBox>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/numeric/conversions.h"
+#include "platform/numeric/exceptions.h"
+#include "platform/numeric/mathfunctions.h"
+#include "platform/ui/forms.h"
+
+TApplication* Application = nullptr;
+
+namespace {
+
+// The maths functions' own box, captioned with the program's file name.
+void ShowMathError(std::string_view text) {
+    const QString caption = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    QMessageBox box(QMessageBox::Critical, caption,
+                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+                    QMessageBox::Ok);
+    box.exec();
+}
+
+}  // namespace
+
+TApplication::TApplication() {
+    Application = this;
+    // Only Terminate ends the message loop (closing the main form calls it).
+    QApplication::setQuitOnLastWindowClosed(false);
+    // The form definitions name the classic Windows faces; take the
+    // metric-compatible faces where they exist.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    QFont::insertSubstitutions(QStringLiteral("MS Serif"),
+                               {QStringLiteral("Liberation Serif"), QStringLiteral("Times New Roman")});
+    SetMathErrorReporter(ShowMathError);
+}
+
+TApplication::~TApplication() {
+    // Destroy the owned forms, the last created first.
+    while (!forms_.empty()) delete forms_.back();
+    SetMathErrorReporter({});
+    if (Application == this) Application = nullptr;
+}
+
+void TApplication::Initialize() {}
+
+void TApplication::Adopt(TForm* form) { forms_.push_back(form); }
+
+void TApplication::Release(TForm* form) {
+    forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
+}
+
+void TApplication::Track(TForm* form, std::function<void()> clearReference) {
+    connect(form, &QObject::destroyed, this, [clear = std::move(clearReference)] { clear(); });
+}
+
+void TApplication::FormCreated(TForm* form) {
+    form->Loaded();
+    Dispatch([form] { emit form->OnCreate(); });
+    if (form->property("Visible").toBool()) form->show();
+    if (!mainForm_) mainForm_ = form;
+}
+
+void TApplication::Terminate() {
+    terminated_ = true;
+    emit Terminating();
+    if (running_)
+        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+void TApplication::Run() {
+    if (mainForm_) mainForm_->show();
+    if (terminated_) return;
+    running_ = true;
+    QApplication::exec();
+    running_ = false;
+}
+
+bool TApplication::Dispatch(const std::function<void()>& handler) {
+    try {
+        handler();
+        return true;
+    } catch (const std::exception&) {
+        HandleException(this);
+        return false;
+    }
+}
+
+void TApplication::HandleException(QObject* Sender) {
+    (void)Sender;
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        ShowException(e);
+    }
+}
+
+void TApplication::ShowException(const std::exception& E) {
+    QMessageBox box(QMessageBox::Critical, title_, QString::fromStdString(ErrorBoxMessage(E.what())),
+                    QMessageBox::Ok);
+    box.exec();
+}
+
+bool Dispatch(const std::function<void()>& handler) { return Application->Dispatch(handler); }
+
+char DecimalSeparator() {
+    const QString point = QLocale().decimalPoint();
+    return point.isEmpty() ? '.' : point.front().toLatin1();
+}
