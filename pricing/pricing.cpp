@@ -39,10 +39,13 @@ Terms FormTerms(int code, double K, double S, double days, double q, double rate
         throw Exception("Unknown model code " + std::to_string(code));
 
     const Extended L = Log((Extended(S) / K).ToDouble());
-    const Extended halfVariance = (Extended(t.sigma) * t.sigma) * 0.5;
-    const Extended num = code == IndexModel
-                             ? L + (((Extended(t.r) - q) + halfVariance) * t.T)
-                             : L + (halfVariance * t.T);
+    const Extended num =
+        code == IndexModel
+            ? Chain([](auto L, auto r, auto q, auto sigma, auto T) {
+                  return L + (((r - q) + (sigma * sigma) * 0.5) * T);
+              }, L, t.r, q, t.sigma, t.T)
+            : Chain([](auto L, auto sigma, auto T) { return L + (((sigma * sigma) * 0.5) * T); },
+                    L, t.sigma, t.T);
     t.d1 = (num / (Sqrt(t.T) * t.sigma)).ToDouble();
     t.d2 = (Extended(t.d1) - Sqrt(t.T) * t.sigma).ToDouble();
     return t;
@@ -55,13 +58,21 @@ Extended Discount(double x, double T) { return Exp((-Extended(x) * T).ToDouble()
 
 double CumulativeNormal(double x) {
     const double a = Fabs(x).ToDouble();
-    const double t = (1 / (1 + Extended(P) * a)).ToDouble();
+    const double t = (1 / Chain([](auto a) { return 1 + P * a; }, a)).ToDouble();
     const Extended c = 1 / Sqrt((2 * Extended(Pi)).ToDouble());
-    const Extended z = Exp(((-Extended(a) * a) * 0.5).ToDouble()) * c;
-    const Extended tt = t;
-    const Extended s = B1 * tt + B2 * tt * tt + B3 * tt * tt * tt + B4 * tt * tt * tt * tt +
-                       B5 * tt * tt * tt * tt * tt;
-    const double e = (1 - z * s).ToDouble();
+    const double exponent = Chain([](auto a) { return ((-a) * a) * 0.5; }, a).ToDouble();
+    const Extended expOfExponent = Exp(exponent);
+    // z = exp(...) * c; s, the polynomial in t term by term, each coefficient
+    // multiplied by t once per power; e = 1 - z * s.
+    const double e = Chain(
+                         [](auto t, auto expOfExponent, auto c) {
+                             const auto z = expOfExponent * c;
+                             const auto s = B1 * t + B2 * t * t + B3 * t * t * t +
+                                            B4 * t * t * t * t + B5 * t * t * t * t * t;
+                             return 1 - z * s;
+                         },
+                         t, expOfExponent, c)
+                         .ToDouble();
     if (Extended(x) >= 0) return e;
     return (1 - Extended(e)).ToDouble();
 }

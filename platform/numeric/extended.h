@@ -115,6 +115,35 @@ private:
     long double v_ = 0;
 };
 
+// Evaluates f, a chain of additions, subtractions and multiplications, first
+// in plain long double arithmetic and, only when that gives no finite result,
+// again in checked arithmetic. Under these three operations a non-finite
+// value never turns finite again, so a finite plain result proves that no
+// step of the chain failed; otherwise the checked evaluation raises the error
+// of the first failing step, or returns the infinity or NaN that the operands
+// carried in. f must be a generic callable, free of side effects, that is
+// called with the arguments as long double and then as Extended; it must not
+// divide, compare or round to double.
+template <class F, class... Args>
+Extended Chain(F f, Args... args);
+
+namespace numeric_detail {
+// Out of line, so that the compiler keeps the plain evaluation free of the
+// stores it would otherwise add to share results with this one.
+template <class F, class... Args>
+[[gnu::noinline, gnu::cold]] Extended CheckedChain(F f, Args... args) {
+    return f(Extended(args)...);
+}
+}  // namespace numeric_detail
+
+template <class F, class... Args>
+Extended Chain(F f, Args... args) {
+    const long double plain = f(static_cast<long double>(Extended(args).Value())...);
+    if (std::isfinite(plain)) [[likely]]
+        return Extended::FromLongDouble(plain);
+    return numeric_detail::CheckedChain(f, args...);
+}
+
 // Truncation toward zero to a 32-bit signed integer. A NaN or a value whose
 // truncation lies outside the 32-bit range is an invalid operation.
 int Trunc(Extended value);

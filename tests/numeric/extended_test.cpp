@@ -153,3 +153,27 @@ TEST(Extended, ErrorsAreExceptionsWithTheirMessages) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ExtendedChain, FinitePlainResultIsTheCheckedResult) {
+    const Extended r = Chain([](auto t) { return 1 + 0.5 * t * t; }, 3.0);
+    EXPECT_EQ(r.Value(), 5.5L);
+    // The chain keeps the extended mantissa like the checked operators.
+    EXPECT_EQ(Chain([](auto a, auto b) { return (a + b) - a; }, 1.0, 0x1p-60).Value(), 0x1p-60L);
+}
+
+TEST(ExtendedChain, RaisesTheErrorOfTheFirstFailingStep) {
+    const Extended max = X(LDBL_MAX);
+    // The plain result is a NaN; the first failing step is an overflow.
+    EXPECT_THROW(Chain([](auto x) { return x * x - x * x; }, max), EOverflow);
+    EXPECT_THROW(Chain([](auto x, auto y) { return x * y + 1; }, X(Inf), 0.0), EInvalidOp);
+    EXPECT_THROW(Chain([](auto x, auto y) { return (x + 1) - y; }, X(Inf), X(Inf)), EInvalidOp);
+}
+
+TEST(ExtendedChain, CarriesNonFiniteOperandsSilently) {
+    EXPECT_EQ(Chain([](auto L, auto c) { return L + c * 2; }, X(-Inf), 3.0).Value(), -Inf);
+    EXPECT_TRUE(std::isnan(Chain([](auto x) { return x * 2 + 1; }, X(NaN)).Value()));
+}
+
+}  // namespace
