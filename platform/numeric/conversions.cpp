@@ -269,6 +269,14 @@ std::string GridNumberText(double value, char decimalSeparator) {
 
 std::string GeneralNumberText(double value, char decimalSeparator) {
     if (!std::isfinite(value)) return NonFiniteText(value);
+    // Whole numbers of up to 15 digits, such as the chart's prices, are their
+    // own digits.
+    if (std::fabs(value) < 1e15 && std::trunc(value) == value) {
+        char buffer[24];
+        const auto result =
+            std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value));
+        return std::string(buffer, result.ptr);
+    }
     return GeneralText(std::signbit(value), RoundAt(ExactDecimal(value), kSignificantDigits),
                        decimalSeparator);
 }
