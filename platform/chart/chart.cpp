@@ -1,0 +1,760 @@
+#include "platform/chart/chart.h"
+
+#include <QCategoryAxis>
+#include <QChart>
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QGraphicsLayout>
+#include <QImage>
+#include <QLegend>
+#include <QLineSeries>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QRubberBand>
+#include <QSet>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+// Smallest pixel margin kept on each side, so that edge labels are not cut.
+constexpr int kMinMarginPixels = 4;
+// Least distance between two bottom labels, in pixels, and in line heights
+// of the label font for turned labels: closer ones are shortened to "...".
+constexpr double kMinLabelSpacing = 20;
+constexpr double kTurnedLabelSpacing = 1.75;
+// Least distance between two left-axis ticks, in pixels.
+constexpr double kMinTickSpacing = 40;
+// A drag shorter than this in either direction neither zooms nor unzooms.
+constexpr int kMinDragPixels = 6;
+// Appended to repeated bottom labels: the axis keeps only one of equal texts.
+constexpr char16_t kLabelFiller = u'\u200B';
+
+// The smallest of 1, 2 and 5 times a power of ten that is at least raw.
+double NiceStep(double raw)
+{
+    if (!(raw > 0) || !std::isfinite(raw))
+        return 1;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double m : {1.0, 2.0, 5.0, 10.0}) {
+        if (m * power >= raw * (1 - 1e-12))
+            return m * power;
+    }
+    return 10 * power;
+}
+
+// Appends the points first..last of values as they can be seen at width
+// pixels across the x range [low, high]. Up to two points per pixel column
+// all points are kept; beyond that each column keeps its first, lowest,
+// highest and last point, in index order. Values that are not finite are
+// left out.
+void ReducePoints(const std::vector<double>& values, int first, int last, double low, double high,
+                  double width, QList<QPointF>& out)
+{
+    if (last < first)
+        return;
+    const double count = double(last) - double(first) + 1;
+    if (count <= 2 * width || !(high > low)) {
+        out.reserve(out.size() + (last - first + 1));
+        for (int i = first; i <= last; ++i) {
+            if (std::isfinite(values[i]))
+                out.append(QPointF(i, values[i]));
+        }
+        return;
+    }
+    out.reserve(out.size() + qsizetype(4 * (width + 2)));
+    const double scale = width / (high - low);
+    long long column = LLONG_MIN;
+    int firstIndex = -1, lowIndex = -1, highIndex = -1, lastIndex = -1;
+    auto flush = [&] {
+        if (firstIndex < 0)
+            return;
+        int picked[4] = {firstIndex, lowIndex, highIndex, lastIndex};
+        std::sort(picked, picked + 4);
+        for (int k = 0; k < 4; ++k) {
+            if (k == 0 || picked[k] != picked[k - 1])
+                out.append(QPointF(picked[k], values[picked[k]]));
+        }
+    };
+    for (int i = first; i <= last; ++i) {
+        const double v = values[i];
+        if (!std::isfinite(v))
+            continue;
+        const auto c = static_cast<long long>(std::floor((i - low) * scale));
+        if (c != column) {
+            flush();
+            column = c;
+            firstIndex = lowIndex = highIndex = i;
+        } else {
+            if (v < values[lowIndex])
+                lowIndex = i;
+            if (v > values[highIndex])
+                highIndex = i;
+        }
+        lastIndex = i;
+    }
+    flush();
+}
+
+QImage PointerImage(const TLineSeries& series, int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setPen(QPen(series.pointerPenColor(), 1));
+    painter.setBrush(series.pointerBrushColor());
+    const QRectF box(0.5, 0.5, size - 1, size - 1);
+    if (series.pointerStyle() == TLineSeries::Circle) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.drawEllipse(box);
+    } else {
+        painter.drawRect(box);
+    }
+    return image;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// TLineSeries
+
+TLineSeries::TLineSeries(QWidget* parent) : QWidget(parent)
+{
+    // A series is data of its chart, never a visible widget.
+    hide();
+    if (auto* chart = qobject_cast<TChart*>(parent))
+        chart->Attach(this);
+}
+
+TLineSeries::~TLineSeries()
+{
+    if (chart_)
+        chart_->Detach(this);
+}
+
+void TLineSeries::Changed()
+{
+    if (chart_)
+        chart_->Invalidate();
+}
+
+void TLineSeries::Clear()
+{
+    values_.clear();
+    labelChars_.clear();
+    labelEnds_.clear();
+    colours_.clear();
+    uniformColour_ = true;
+    hasFinite_ = false;
+    Changed();
+}
+
+void TLineSeries::Add(double value, QStringView label, QColor colour)
+{
+    const QRgb rgba = colour.rgba();
+    values_.push_back(value);
+    labelChars_.insert(labelChars_.end(), label.utf16(), label.utf16() + label.size());
+    labelEnds_.push_back(static_cast<std::uint32_t>(labelChars_.size()));
+    colours_.push_back(rgba);
+    if (rgba != colours_.front())
+        uniformColour_ = false;
+    if (std::isfinite(value)) {
+        if (!hasFinite_) {
+            low_ = high_ = value;
+            hasFinite_ = true;
+        } else {
+            low_ = std::min(low_, value);
+            high_ = std::max(high_, value);
+        }
+    }
+    if (chart_ && !chart_->dirty_)
+        chart_->Invalidate();
+}
+
+QStringView TLineSeries::LabelView(int index) const
+{
+    const std::size_t i = static_cast<std::size_t>(index);
+    const std::size_t end = labelEnds_.at(i);
+    const std::size_t begin = i == 0 ? 0 : labelEnds_[i - 1];
+    return QStringView(labelChars_.data() + begin, static_cast<qsizetype>(end - begin));
+}
+
+QColor TLineSeries::Color(int index) const
+{
+    return QColor::fromRgba(colours_.at(static_cast<std::size_t>(index)));
+}
+
+void TLineSeries::SetActive(bool active)
+{
+    if (active_ == active)
+        return;
+    active_ = active;
+    Changed();
+}
+
+QColor TLineSeries::DrawnColor() const
+{
+    if (!colours_.empty() && uniformColour_)
+        return QColor::fromRgba(colours_.front());
+    return lineColor_;
+}
+
+bool TLineSeries::ValueRange(double& low, double& high) const
+{
+    if (!hasFinite_)
+        return false;
+    low = low_;
+    high = high_;
+    return true;
+}
+
+void TLineSeries::setLineColor(const QColor& colour)
+{
+    lineColor_ = colour;
+    Changed();
+}
+
+void TLineSeries::setLineWidth(int width)
+{
+    lineWidth_ = std::max(0, width);
+    Changed();
+}
+
+void TLineSeries::setPointerVisible(bool visible)
+{
+    pointerVisible_ = visible;
+    Changed();
+}
+
+void TLineSeries::setPointerStyle(PointerStyle style)
+{
+    pointerStyle_ = style;
+    Changed();
+}
+
+void TLineSeries::setPointerHorizSize(int size)
+{
+    pointerHorizSize_ = std::max(0, size);
+    Changed();
+}
+
+void TLineSeries::setPointerVertSize(int size)
+{
+    pointerVertSize_ = std::max(0, size);
+    Changed();
+}
+
+void TLineSeries::setPointerPenColor(const QColor& colour)
+{
+    pointerPenColor_ = colour;
+    Changed();
+}
+
+void TLineSeries::setPointerBrushColor(const QColor& colour)
+{
+    pointerBrushColor_ = colour;
+    Changed();
+}
+
+// ---------------------------------------------------------------------------
+// TChartTitle
+
+void TChartTitle::Clear()
+{
+    lines_.clear();
+    chart_.Invalidate();
+}
+
+void TChartTitle::Add(const QString& line)
+{
+    lines_.append(line);
+    chart_.Invalidate();
+}
+
+void TChartTitle::SetLines(const QStringList& lines)
+{
+    lines_ = lines;
+    chart_.Invalidate();
+}
+
+void TChartTitle::SetFontColor(const QColor& colour)
+{
+    colour_ = colour;
+    chart_.Invalidate();
+}
+
+void TChartTitle::SetFont(const QFont& font)
+{
+    font_ = font;
+    chart_.Invalidate();
+}
+
+// ---------------------------------------------------------------------------
+// TChart
+
+TChart::TChart(QWidget* parent)
+    : QChartView(parent), title_(*this), chart_(new QChart), axisX_(new QCategoryAxis),
+      axisY_(new QValueAxis)
+{
+    setChart(chart_);
+    setFrameStyle(QFrame::Box | QFrame::Raised);
+    setLineWidth(1);
+    setMidLineWidth(1);
+    setRenderHint(QPainter::Antialiasing);
+    setRubberBand(QChartView::NoRubberBand);
+    setDragMode(QGraphicsView::NoDrag);
+    setBackgroundBrush(background_);
+
+    chart_->layout()->setContentsMargins(0, 0, 0, 0);
+    chart_->setBackgroundRoundness(0);
+    chart_->setBackgroundPen(Qt::NoPen);
+    chart_->setBackgroundBrush(background_);
+    chart_->setDropShadowEnabled(false);
+    chart_->setPlotAreaBackgroundVisible(false);
+    chart_->setLocalizeNumbers(true);
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    chart_->setLocale(locale);
+    chart_->setTitleBrush(title_.FontColor());
+    title_.font_ = chart_->titleFont();
+
+    chart_->addAxis(axisX_, Qt::AlignBottom);
+    chart_->addAxis(axisY_, Qt::AlignLeft);
+    axisX_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axisY_->setTickType(QValueAxis::TicksDynamic);
+    axisY_->setTickAnchor(0);
+    axisY_->setMinorTickCount(3);
+    for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(axisX_), static_cast<QAbstractAxis*>(axisY_)}) {
+        axis->setLabelsBrush(Qt::black);
+        axis->setTitleBrush(Qt::black);
+        axis->setLinePenColor(Qt::black);
+    }
+
+    band_ = new QRubberBand(QRubberBand::Rectangle, viewport());
+    band_->hide();
+
+    updateTimer_.setSingleShot(true);
+    updateTimer_.setInterval(0);
+    connect(&updateTimer_, &QTimer::timeout, this, &TChart::Rebuild);
+    connect(chart_, &QChart::plotAreaChanged, this, [this](const QRectF& area) {
+        if (!rebuilding_ && std::abs(area.width() - builtPlotWidth_) >= 1)
+            Invalidate();
+    });
+
+    ApplyMargins();
+    Invalidate();
+}
+
+TChart::~TChart()
+{
+    updateTimer_.stop();
+    for (const Link& link : links_)
+        link.series->chart_ = nullptr;
+    links_.clear();
+}
+
+void TChart::Attach(TLineSeries* series)
+{
+    auto* drawn = new QLineSeries;
+    chart_->addSeries(drawn);
+    drawn->attachAxis(axisX_);
+    drawn->attachAxis(axisY_);
+    links_.push_back({series, drawn});
+    series->chart_ = this;
+    Invalidate();
+}
+
+void TChart::Detach(TLineSeries* series)
+{
+    auto it = std::find_if(links_.begin(), links_.end(), [series](const Link& l) { return l.series == series; });
+    if (it == links_.end())
+        return;
+    chart_->removeSeries(it->drawn);
+    delete it->drawn;
+    links_.erase(it);
+    series->chart_ = nullptr;
+    Invalidate();
+}
+
+void TChart::Invalidate()
+{
+    dirty_ = true;
+    if (!updateTimer_.isActive())
+        updateTimer_.start();
+}
+
+void TChart::FlushUpdates()
+{
+    if (dirty_)
+        Rebuild();
+}
+
+void TChart::UndoZoom()
+{
+    if (!zoomed_)
+        return;
+    zoomed_ = false;
+    Invalidate();
+}
+
+void TChart::Rebuild()
+{
+    updateTimer_.stop();
+    dirty_ = false;
+    rebuilding_ = true;
+
+    QStringList escaped;
+    for (const QString& line : title_.Lines())
+        escaped.append(line.toHtmlEscaped());
+    const QString titleHtml = escaped.join(QStringLiteral("<br>"));
+    if (chart_->title() != titleHtml)
+        chart_->setTitle(titleHtml);
+    if (chart_->titleBrush().color() != title_.FontColor())
+        chart_->setTitleBrush(title_.FontColor());
+    if (chart_->titleFont() != title_.Font())
+        chart_->setTitleFont(title_.Font());
+
+    // The ranges take in the shown series; the hidden ones count only while
+    // none is shown.
+    std::vector<const TLineSeries*> counting;
+    for (const Link& link : links_) {
+        if (link.series->Active())
+            counting.push_back(link.series);
+    }
+    if (counting.empty()) {
+        for (const Link& link : links_)
+            counting.push_back(link.series);
+    }
+    const TLineSeries* longest = nullptr;
+    for (const TLineSeries* s : counting) {
+        if (!longest || s->Count() > longest->Count())
+            longest = s;
+    }
+
+    double x0, x1, y0, y1;
+    if (zoomed_) {
+        x0 = zoomX_[0];
+        x1 = zoomX_[1];
+        y0 = zoomY_[0];
+        y1 = zoomY_[1];
+    } else {
+        const int n = longest ? longest->Count() : 0;
+        x0 = n <= 1 ? -1 : 0;
+        x1 = n <= 1 ? 1 : n - 1;
+        bool any = false;
+        y0 = 0;
+        y1 = 1;
+        for (const TLineSeries* s : counting) {
+            double low, high;
+            if (!s->ValueRange(low, high))
+                continue;
+            y0 = any ? std::min(y0, low) : low;
+            y1 = any ? std::max(y1, high) : high;
+            any = true;
+        }
+        if (any && y0 == y1) {
+            const double pad = y0 == 0 ? 1 : std::abs(y0) / 10;
+            y0 -= pad;
+            y1 += pad;
+        }
+    }
+
+    // Labels and ticks change the plot's size, and its size decides how many
+    // fit: lay out at once, and once more if the width moved.
+    auto plotSize = [this] {
+        const QRectF area = chart_->plotArea();
+        return QSizeF(area.width() >= 10 ? area.width() : std::max(10, viewport()->width() - 80),
+                      area.height() >= 10 ? area.height() : std::max(10, viewport()->height() - 80));
+    };
+    QSizeF plot = plotSize();
+    for (int pass = 0; pass < 2; ++pass) {
+        ApplyBottomLabels(x0, x1, plot.width(), longest);
+        axisX_->setRange(x0, x1);
+        ApplyLeftTicks(y0, y1, plot.height());
+        chart_->layout()->activate();
+        const QSizeF laidOut = plotSize();
+        const bool settled = std::abs(laidOut.width() - plot.width()) < 1 && std::abs(laidOut.height() - plot.height()) < 1;
+        plot = laidOut;
+        if (settled)
+            break;
+    }
+    const double plotWidth = plot.width();
+    for (const Link& link : links_)
+        DrawSeries(link, x0, x1, plotWidth);
+
+    builtPlotWidth_ = plotWidth;
+    rebuilding_ = false;
+}
+
+void TChart::ApplyBottomLabels(double low, double high, double plotWidth, const TLineSeries* source)
+{
+    QList<std::pair<QString, double>> wanted;
+    if (source && source->Count() > 0 && high > low) {
+        const double perPoint = plotWidth / (high - low);
+        const QFontMetricsF metrics(axisX_->labelsFont());
+        double spacing = std::max(kMinLabelSpacing, kTurnedLabelSpacing * metrics.height());
+        if (labelsAngle_ % 180 == 0) {
+            const QString widest = source->Label(source->Count() - 1);
+            spacing = std::max(spacing, metrics.horizontalAdvance(widest) + 8);
+        }
+        const double step = std::max(1.0, NiceStep(spacing / perPoint));
+        const double last = std::min(high, double(source->Count() - 1));
+        QSet<QString> seen;
+        for (double x = std::ceil(std::max(low, 0.0) / step) * step; x <= last; x += step) {
+            QString text = source->Label(static_cast<int>(x));
+            while (text.isEmpty() || seen.contains(text))
+                text.append(kLabelFiller);
+            seen.insert(text);
+            wanted.append({text, x});
+        }
+    }
+    if (wanted == shownLabels_)
+        return;
+    for (const QString& label : axisX_->categoriesLabels())
+        axisX_->remove(label);
+    axisX_->setStartValue(wanted.isEmpty() ? low : wanted.front().second - 1);
+    for (const auto& [text, x] : wanted)
+        axisX_->append(text, x);
+    shownLabels_ = wanted;
+}
+
+void TChart::ApplyLeftTicks(double low, double high, double plotHeight)
+{
+    const double ticks = std::max(2.0, std::floor(plotHeight / kMinTickSpacing));
+    const double step = NiceStep((high - low) / ticks);
+    if (!zoomed_ && std::isfinite(high - low)) {
+        low = std::floor(low / step) * step;
+        high = std::ceil(high / step) * step;
+    }
+    const int decimals = std::clamp(int(-std::floor(std::log10(step) + 1e-9)), 0, 12);
+    const QString format = QStringLiteral("%.%1f").arg(decimals);
+    if (axisY_->labelFormat() != format)
+        axisY_->setLabelFormat(format);
+    if (axisY_->tickInterval() != step)
+        axisY_->setTickInterval(step);
+    axisY_->setRange(low, high);
+}
+
+void TChart::DrawSeries(const Link& link, double low, double high, double plotWidth)
+{
+    const TLineSeries& series = *link.series;
+    QLineSeries& drawn = *link.drawn;
+    if (!series.Active() || series.Count() == 0) {
+        if (drawn.count() > 0)
+            drawn.clear();
+        drawn.setVisible(false);
+        return;
+    }
+
+    const QPen pen(series.DrawnColor(), series.lineWidth());
+    if (drawn.pen() != pen)
+        drawn.setPen(pen);
+
+    const int markerSize = 2 * std::max(series.pointerHorizSize(), series.pointerVertSize()) + 1;
+    const double perPoint = high > low ? plotWidth / (high - low) : plotWidth;
+    const bool markers = series.pointerVisible() && perPoint >= markerSize + 1;
+    if (markers) {
+        const QImage image = PointerImage(series, markerSize);
+        if (drawn.markerSize() != markerSize)
+            drawn.setMarkerSize(markerSize);
+        if (drawn.lightMarker() != image)
+            drawn.setLightMarker(image);
+    } else if (!drawn.lightMarker().isNull()) {
+        drawn.setLightMarker(QImage());
+    }
+    drawn.setPointsVisible(markers);
+
+    const int first = static_cast<int>(std::clamp(std::floor(low) - 1, 0.0, double(series.Count() - 1)));
+    const int last = static_cast<int>(std::clamp(std::ceil(high) + 1, 0.0, double(series.Count() - 1)));
+    QList<QPointF> points;
+    ReducePoints(series.values_, first, last, low, high, plotWidth, points);
+    drawn.replace(points);
+    drawn.setVisible(true);
+}
+
+std::pair<double, double> TChart::BottomRange() const
+{
+    return {axisX_->min(), axisX_->max()};
+}
+
+std::pair<double, double> TChart::LeftRange() const
+{
+    return {axisY_->min(), axisY_->max()};
+}
+
+QStringList TChart::BottomLabels() const
+{
+    QStringList texts;
+    for (const auto& label : shownLabels_) {
+        QString text = label.first;
+        text.remove(kLabelFiller);
+        texts.append(text);
+    }
+    return texts;
+}
+
+QList<double> TChart::BottomLabelPositions() const
+{
+    QList<double> positions;
+    for (const auto& label : shownLabels_)
+        positions.append(label.second);
+    return positions;
+}
+
+// --- static settings -------------------------------------------------------
+
+QString TChart::bottomAxisTitle() const { return axisX_->titleText(); }
+void TChart::setBottomAxisTitle(const QString& text) { axisX_->setTitleText(text); }
+QFont TChart::bottomAxisTitleFont() const { return axisX_->titleFont(); }
+void TChart::setBottomAxisTitleFont(const QFont& font) { axisX_->setTitleFont(font); }
+QColor TChart::bottomAxisTitleColor() const { return axisX_->titleBrush().color(); }
+void TChart::setBottomAxisTitleColor(const QColor& colour) { axisX_->setTitleBrush(colour); }
+
+void TChart::setBottomAxisLabelsAngle(int degrees)
+{
+    labelsAngle_ = degrees;
+    // Counter-clockwise, as the labels read from bottom to top.
+    axisX_->setLabelsAngle(-degrees);
+    shownLabels_.clear();
+    Invalidate();
+}
+
+QString TChart::leftAxisTitle() const { return axisY_->titleText(); }
+void TChart::setLeftAxisTitle(const QString& text) { axisY_->setTitleText(text); }
+QFont TChart::leftAxisTitleFont() const { return axisY_->titleFont(); }
+void TChart::setLeftAxisTitleFont(const QFont& font) { axisY_->setTitleFont(font); }
+QColor TChart::leftAxisTitleColor() const { return axisY_->titleBrush().color(); }
+void TChart::setLeftAxisTitleColor(const QColor& colour) { axisY_->setTitleBrush(colour); }
+int TChart::leftAxisMinorTickCount() const { return axisY_->minorTickCount(); }
+void TChart::setLeftAxisMinorTickCount(int count) { axisY_->setMinorTickCount(std::max(0, count)); }
+bool TChart::legendVisible() const { return chart_->legend()->isVisible(); }
+void TChart::setLegendVisible(bool visible) { chart_->legend()->setVisible(visible); }
+
+void TChart::setBackgroundColor(const QColor& colour)
+{
+    background_ = colour;
+    chart_->setBackgroundBrush(colour);
+    setBackgroundBrush(colour);
+}
+
+bool TChart::backWallVisible() const { return chart_->isPlotAreaBackgroundVisible(); }
+void TChart::setBackWallVisible(bool visible) { chart_->setPlotAreaBackgroundVisible(visible); }
+
+void TChart::setAllowZoom(bool allow)
+{
+    allowZoom_ = allow;
+    if (!allow)
+        UndoZoom();
+}
+
+void TChart::SetMargin(int side, int percent)
+{
+    margins_[side] = std::clamp(percent, 0, 100);
+    ApplyMargins();
+}
+
+void TChart::ApplyMargins()
+{
+    const QSizeF size = chart_->size().isEmpty() ? QSizeF(viewport()->size()) : chart_->size();
+    auto pixels = [](int percent, double extent) {
+        return std::max(kMinMarginPixels, int(std::lround(percent * extent / 100)));
+    };
+    chart_->setMargins(QMargins(pixels(margins_[0], size.width()), pixels(margins_[1], size.height()),
+                                pixels(margins_[2], size.width()), pixels(margins_[3], size.height())));
+}
+
+void TChart::resizeEvent(QResizeEvent* event)
+{
+    QChartView::resizeEvent(event);
+    ApplyMargins();
+    Invalidate();
+}
+
+// --- mouse ------------------------------------------------------------------
+
+double TChart::ToValueX(double px) const
+{
+    const QRectF area = chart_->plotArea();
+    return axisX_->min() + (px - area.left()) / area.width() * (axisX_->max() - axisX_->min());
+}
+
+double TChart::ToValueY(double py) const
+{
+    const QRectF area = chart_->plotArea();
+    return axisY_->max() - (py - area.top()) / area.height() * (axisY_->max() - axisY_->min());
+}
+
+void TChart::mousePressEvent(QMouseEvent* event)
+{
+    const QPointF at = chart_->mapFromScene(mapToScene(event->position().toPoint()));
+    if (allowZoom_ && event->button() == Qt::LeftButton && chart_->plotArea().contains(at)) {
+        dragging_ = true;
+        bandOrigin_ = event->position().toPoint();
+        band_->setGeometry(QRect(bandOrigin_, QSize()));
+        band_->show();
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QChartView::mousePressEvent(event);
+}
+
+void TChart::mouseMoveEvent(QMouseEvent* event)
+{
+    if (dragging_) {
+        band_->setGeometry(QRect(bandOrigin_, event->position().toPoint()).normalized());
+        event->accept();
+        return;
+    }
+    QChartView::mouseMoveEvent(event);
+}
+
+void TChart::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && dragging_) {
+        dragging_ = false;
+        band_->hide();
+        const QPoint end = event->position().toPoint();
+        const int dx = end.x() - bandOrigin_.x();
+        const int dy = end.y() - bandOrigin_.y();
+        if (dx >= kMinDragPixels && dy >= kMinDragPixels) {
+            const QPointF a = chart_->mapFromScene(mapToScene(bandOrigin_));
+            const QPointF b = chart_->mapFromScene(mapToScene(end));
+            const QRectF box = QRectF(a, b).intersected(chart_->plotArea());
+            if (box.width() > 0 && box.height() > 0) {
+                zoomX_[0] = ToValueX(box.left());
+                zoomX_[1] = ToValueX(box.right());
+                zoomY_[0] = ToValueY(box.bottom());
+                zoomY_[1] = ToValueY(box.top());
+                zoomed_ = true;
+                Invalidate();
+            }
+        } else if (dx <= -kMinDragPixels || dy <= -kMinDragPixels) {
+            UndoZoom();
+        }
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::RightButton) {
+        if (allowZoom_)
+            UndoZoom();
+        event->accept();
+        return;
+    }
+    QChartView::mouseReleaseEvent(event);
+}
+
+void TChart::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() == Qt::LeftButton)
+        emit OnDblClick();
+}

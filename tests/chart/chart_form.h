@@ -1,0 +1,73 @@
+#pragma once
+
+// A window built from a small form definition holding a chart and its four
+// series, the way the program's main window holds them.
+
+#include <QApplication>
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QPointF>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+#include "platform/chart/chart.h"
+#include "ui_chart_form.h"
+
+class TestForm : public QWidget {
+    Q_OBJECT
+public:
+    TestForm()
+    {
+        ui.setupUi(this);
+        show();
+        QApplication::processEvents();
+    }
+
+    Ui::TForm1 ui;
+    int dblClicks = 0;
+
+public slots:
+    void Chart1DblClick() { ++dblClicks; }
+};
+
+inline const QColor kBlue(0, 0, 255);
+inline const QColor kGreen(0, 128, 0);
+inline const QColor kRed(255, 0, 0);
+
+// Appends count points labelled first, first + 1 ... with the values f(price).
+inline void Fill(TLineSeries* series, int first, int count, const std::function<double(int)>& f,
+                 const QColor& colour)
+{
+    for (int i = 0; i < count; ++i)
+        series->Add(f(first + i), QString::number(first + i), colour);
+}
+
+// A point of the chart's own coordinates (plot area) on the view's viewport.
+inline QPoint OnViewport(const TChart& chart, QPointF chartPoint)
+{
+    return chart.mapFromScene(chart.chart()->mapToScene(chartPoint));
+}
+
+// Pixels of the picture inside rect (viewport coordinates) that pass test.
+inline int CountPixels(const TChart& chart, const QImage& picture, const QRect& rect,
+                       const std::function<bool(QColor)>& test)
+{
+    const QPoint offset = chart.viewport()->pos();
+    int n = 0;
+    const QRect area = rect.translated(offset).intersected(picture.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (test(picture.pixelColor(x, y)))
+                ++n;
+        }
+    }
+    return n;
+}
+
+inline bool IsBlue(QColor c) { return c.blue() > 180 && c.red() < 110 && c.green() < 110; }
+inline bool IsGreen(QColor c) { return c.green() > 90 && c.red() < 90 && c.blue() < 90; }
+inline bool IsRed(QColor c) { return c.red() > 180 && c.green() < 90 && c.blue() < 90; }
