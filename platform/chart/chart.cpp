@@ -137,6 +137,20 @@ TLineSeries::~TLineSeries()
         chart_->Detach(this);
 }
 
+bool TLineSeries::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange) {
+        auto* chart = qobject_cast<TChart*>(parentWidget());
+        if (chart != chart_) {
+            if (chart_)
+                chart_->Detach(this);
+            if (chart)
+                chart->Attach(this);
+        }
+    }
+    return QWidget::event(event);
+}
+
 void TLineSeries::Changed()
 {
     if (chart_)
@@ -308,6 +322,9 @@ TChart::TChart(QWidget* parent)
     setRenderHint(QPainter::Antialiasing);
     setRubberBand(QChartView::NoRubberBand);
     setDragMode(QGraphicsView::NoDrag);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::NoFocus);
     setBackgroundBrush(background_);
 
     chart_->layout()->setContentsMargins(0, 0, 0, 0);

@@ -53,7 +53,8 @@ public:
     enum PointerStyle { Rectangle, Circle };
     Q_ENUM(PointerStyle)
 
-    // A series whose parent is a TChart joins that chart as its last series.
+    // A series whose parent is a TChart joins that chart as its last series,
+    // and leaves it when it is given another parent.
     explicit TLineSeries(QWidget* parent = nullptr);
     ~TLineSeries() override;
 
@@ -99,6 +100,9 @@ public:
 
     // Smallest and largest finite value; false when there is none.
     bool ValueRange(double& low, double& high) const;
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     friend class TChart;

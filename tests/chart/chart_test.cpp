@@ -113,7 +113,28 @@ TEST(ChartSeries, JoinTheChartInCreationOrderAndLeaveWhenDeleted)
     ASSERT_EQ(chart.SeriesCount(), 2);
     EXPECT_EQ(chart.Series(1), c);
     EXPECT_EQ(chart.chart()->series().size(), 2);
+
+    loose.setParent(&chart);
+    ASSERT_EQ(chart.SeriesCount(), 3);
+    EXPECT_EQ(chart.Series(2), &loose);
+    a->setParent(nullptr);
+    EXPECT_EQ(a->ParentChart(), nullptr);
+    EXPECT_EQ(chart.Series(0), c);
+    delete a;
     chart.FlushUpdates();
+    loose.setParent(nullptr);
+}
+
+TEST_F(ChartTest, ValuesThatAreNotFiniteAreKeptButNotDrawn)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double v : {1.0, std::nan(""), 3.0, -inf, 2.0})
+        series[0]->Add(v, QStringLiteral("x"), kBlue);
+    Flush();
+    EXPECT_EQ(series[0]->Count(), 5);
+    EXPECT_TRUE(std::isnan(series[0]->Value(1)));
+    EXPECT_EQ(DrawnY(0), (std::vector<double>{1, 3, 2}));
+    EXPECT_EQ(chart->LeftRange(), std::make_pair(1.0, 3.0));
 }
 
 // --- deferred drawing ------------------------------------------------------------
