@@ -2,8 +2,8 @@
 // same loop storing the points into plain vectors.
 //
 // Each iteration: clear, append `count` points to each of four series (value,
-// whole-number label, colour), then for the chart the deferred rebuild and a
-// grab of the widget. The counter "peak_rss_MB" is the process's peak
+// whole-number label, colour), then for the chart (second argument 1) the
+// deferred rebuild and a grab of the widget; with 0 the appends alone. The counter "peak_rss_MB" is the process's peak
 // resident memory so far.
 
 #include "platform/chart/chart.h"
@@ -72,6 +72,7 @@ void BM_ChartFillAndDraw(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     const int first = count < 100 ? 16 : 800000;
+    const bool draw = state.range(1) != 0;
     ChartWindow& w = Window();
     for (auto _ : state) {
         for (auto* s : w.series)
@@ -83,10 +84,13 @@ void BM_ChartFillAndDraw(benchmark::State& state)
             for (int i = 0; i < 4; ++i)
                 w.series[i]->Add(v[i], label, kColours[i]);
         }
-        QApplication::processEvents();
-        QPixmap picture = w.chart.grab();
-        benchmark::DoNotOptimize(picture);
+        if (draw) {
+            QApplication::processEvents();
+            QPixmap picture = w.chart.grab();
+            benchmark::DoNotOptimize(picture);
+        }
     }
+    QApplication::processEvents();
     state.counters["peak_rss_MB"] = PeakRssMegabytes();
 }
 
@@ -117,7 +121,7 @@ void BM_PlainVectorFill(benchmark::State& state)
 }
 
 BENCHMARK(BM_PlainVectorFill)->Arg(28)->Arg(400001)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ChartFillAndDraw)->Arg(28)->Arg(400001)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartFillAndDraw)->ArgsProduct({{28, 400001}, {1, 0}})->Unit(benchmark::kMillisecond);
 
 } // namespace
 
