@@ -370,6 +370,7 @@ TChart::TChart(QWidget* parent)
 TChart::~TChart()
 {
     updateTimer_.stop();
+    disconnect(chart_, nullptr, this, nullptr);
     for (const Link& link : links_)
         link.series->chart_ = nullptr;
     links_.clear();
