@@ -64,7 +64,8 @@ void TApplication::Track(TForm* form, std::function<void()> clearReference) {
 
 void TApplication::FormCreated(TForm* form) {
     form->Loaded();
-    Dispatch([form] { emit form->OnCreate(); });
+    // The handlers bound to it run through Dispatch themselves.
+    emit form->OnCreate();
     if (form->property("Visible").toBool()) form->show();
     if (!mainForm_) mainForm_ = form;
 }

@@ -142,3 +142,5 @@ TDateTimePicker::TDateTimePicker(QWidget* parent) : QDateEdit(parent) {
     setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     connect(this, &QDateEdit::dateChanged, this, &TDateTimePicker::OnChange);
 }
+
+bool TDateTimePicker::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }

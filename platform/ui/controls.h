@@ -127,4 +127,8 @@ public:
 
 signals:
     void OnChange();
+
+protected:
+    // Tab leaves the control; the arrow keys move between the date's parts.
+    bool focusNextPrevChild(bool next) override;
 };

@@ -46,6 +46,8 @@ void TForm::SetModalResult(int value) {
 
 int TForm::ShowModal() {
     QPointer<QWidget> active = QApplication::activeWindow();
+    // The main form may not have been activated yet when it was just shown.
+    if (!active && Application && Application->MainForm() != this) active = Application->MainForm();
     modalResult_ = 0;
     modal_ = true;
     setWindowModality(Qt::ApplicationModal);
