@@ -139,7 +139,10 @@ void TTabSheet::showEvent(QShowEvent* event) {
 
 TDateTimePicker::TDateTimePicker(QWidget* parent) : QDateEdit(parent) {
     setCalendarPopup(true);
-    setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    // The C locale's short format spells the month out; use digits there.
+    const QLocale locale;
+    setDisplayFormat(locale.language() == QLocale::C ? QStringLiteral("dd/MM/yy")
+                                                     : locale.dateFormat(QLocale::ShortFormat));
     connect(this, &QDateEdit::dateChanged, this, &TDateTimePicker::OnChange);
 }
 

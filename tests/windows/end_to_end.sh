@@ -59,7 +59,7 @@ wait_window() {
 run_case() {
     local name=$1 answer=$2
     "$program" >"$work/out.log" 2>&1 &
-    local pid=$!
+    pid=$!
     if ! "$answer"; then
         echo "FAIL: $name: the windows did not appear as expected"
         kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
@@ -80,33 +80,45 @@ run_case() {
     echo "ok: $name"
 }
 
+# Activates a window and waits until it holds the keyboard focus.
+focus_window() {
+    xdotool windowactivate --sync "$1" >/dev/null 2>&1
+    for _ in $(seq 50); do
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && break
+        sleep 0.1
+    done
+    sleep 0.5
+}
+
 decline() {
     wait_window "Corvinel Tarvelo 1.3" >/dev/null || return 1
     local dialog; dialog=$(wait_window "Tarvelo Agreement") || return 1
-    xdotool windowactivate --sync "$dialog" 2>/dev/null
-    sleep 0.3
-    xdotool key --window "$dialog" --clearmodifiers Tab Return
+    focus_window "$dialog"
+    xdotool key --clearmodifiers Tab Return
 }
 
 close_dialog() {
     local dialog; dialog=$(wait_window "Tarvelo Agreement") || return 1
-    xdotool windowactivate --sync "$dialog" 2>/dev/null
-    sleep 0.3
+    focus_window "$dialog"
     xdotool key --clearmodifiers alt+F4
 }
 
 accept_then_close() {
     local dialog; dialog=$(wait_window "Tarvelo Agreement") || return 1
-    xdotool windowactivate --sync "$dialog" 2>/dev/null
-    sleep 0.3
-    xdotool key --window "$dialog" --clearmodifiers Return
+    focus_window "$dialog"
+    xdotool key --clearmodifiers Return
+    local gone=
     for _ in $(seq 50); do
-        xdotool search --onlyvisible --name "^Tarvelo Agreement\$" >/dev/null 2>&1 || break
+        if ! xdotool search --onlyvisible --name "^Tarvelo Agreement\$" >/dev/null 2>&1; then
+            gone=1; break
+        fi
         sleep 0.1
     done
+    [ -n "$gone" ] || { echo "the dialog stayed open after Return"; return 1; }
+    sleep 0.5
+    kill -0 "$pid" 2>/dev/null || { echo "the program ended on accepting"; return 1; }
     local main; main=$(wait_window "Corvinel Tarvelo 1.3") || return 1
-    sleep 0.3
-    xdotool windowactivate --sync "$main" 2>/dev/null
+    focus_window "$main"
     xdotool key --clearmodifiers alt+F4
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "app/Agreement.h"
 #include "app/settings.h"
 #include "fixture.h"
 
@@ -182,4 +183,10 @@ TEST_F(MainWindowTest, ScreenshotAfterCalculate) {
     Calculate();
     Settle();
     EXPECT_TRUE(form->grab().save(QDir(dir).filePath("main-window-futures.png")));
+    TForm2* dialog = nullptr;
+    app.CreateForm(dialog);
+    dialog->show();
+    Settle();
+    EXPECT_TRUE(dialog->grab().save(QDir(dir).filePath("agreement.png")));
+    delete dialog;  // before its reference goes out of scope
 }
