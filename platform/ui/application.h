@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-class TForm;
+#include "platform/ui/forms.h"
 
 class TApplication : public QObject {
     Q_OBJECT

@@ -1,7 +1,9 @@
 // The main window: its state after creation, the model tabs, the expiration
 // date, the Tab-key order and the layout.
 
+#include <QCalendarWidget>
 #include <QDir>
+#include <QTableView>
 #include <QFont>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -45,6 +47,7 @@ TEST_F(MainWindowTest, OpensWithCaptionsTodayAndTheIndexModel) {
 TEST_F(MainWindowTest, WindowIsFixedWithoutMaximiseAndCarriesItsDefinition) {
     EXPECT_EQ(form->windowTitle(), "Corvinel Tarvelo 1.3");
     EXPECT_EQ(form->size(), QSize(716, 436));
+    EXPECT_EQ(form->pos(), QPoint(245, 229));
     EXPECT_EQ(form->minimumSize(), form->maximumSize());
     EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(form->windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -112,6 +115,33 @@ TEST_F(MainWindowTest, DateStepsTypedInTheFieldAreChangesToo) {
     ASSERT_EQ(picked.year(), QDate::currentDate().year() + 1);
     EXPECT_EQ(form->Edit6->text(), QString::number(QDate::currentDate().daysTo(picked) + 1));
     EXPECT_EQ(form->Edit12->text(), form->Edit6->text());
+}
+
+TEST_F(MainWindowTest, DayPickedInTheDropDownCalendarIsAChange) {
+    TDateTimePicker* picker = form->DateTimePicker2;
+    QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 5, picker->height() / 2));
+    QCalendarWidget* calendar = picker->calendarWidget();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calendar->isVisible(); }, 2000));
+    auto* view = calendar->findChild<QTableView*>("qt_calendar_calendarview");
+    ASSERT_NE(view, nullptr);
+    // A week later, or a week earlier from the last row.
+    const QModelIndex today = view->currentIndex();
+    const bool lastRow = today.row() + 1 >= view->model()->rowCount();
+    const QModelIndex target = today.sibling(today.row() + (lastRow ? -1 : 1), today.column());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(target).center());
+    EXPECT_EQ(picker->date(), QDate::currentDate().addDays(lastRow ? -7 : 7));
+    EXPECT_EQ(form->Edit6->text(), lastRow ? "-6" : "8");
+    EXPECT_EQ(form->Edit12->text(), form->Edit6->text());
+    EXPECT_FALSE(calendar->isVisible());
+}
+
+TEST_F(MainWindowTest, HintLineTakesTheFocusButCannotBeChanged) {
+    form->Memo1->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(form->Memo1->hasFocus());
+    QTest::keyClicks(form->Memo1, "typed");
+    QTest::keyClick(form->Memo1, Qt::Key_Backspace);
+    QTest::keyClick(form->Memo1, Qt::Key_Return);
+    EXPECT_EQ(form->Memo1->toPlainText(), "Double click the graph to view inverse function");
 }
 
 TEST_F(MainWindowTest, TabKeyVisitsTheControlsInOrder) {

@@ -13,7 +13,9 @@
 #include "app/Agreement.h"
 #include "app/WinMain.h"
 #include "app/option.h"
+#include "platform/numeric/exceptions.h"
 #include "platform/ui/application.h"
+#include "platform/ui/forms.h"
 #include "support.h"
 
 namespace {
@@ -30,7 +32,7 @@ bool MainWindowActive() {
 void Press(int key) { QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key)); }
 
 // Runs WinMain with a script answering it; a guard ends a run that hangs.
-struct StartUp {
+struct Session {
     int Run() {
         QTimer guard;
         guard.setSingleShot(true);
@@ -49,7 +51,7 @@ struct StartUp {
 }  // namespace
 
 TEST(StartUp, MainWindowIsReadyBehindTheDialogAndDeclineEndsWithZero) {
-    StartUp run;
+    Session run;
     bool checked = false;
     run.script.Then(DialogUp, [&] {
         checked = true;
@@ -64,6 +66,7 @@ TEST(StartUp, MainWindowIsReadyBehindTheDialogAndDeclineEndsWithZero) {
             << QApplication::focusWidget()->objectName().toStdString();
         EXPECT_EQ(Form2->windowTitle(), "Tarvelo Agreement");
         EXPECT_EQ(Form2->size(), QSize(473, 377));
+        EXPECT_EQ(Form2->pos(), QPoint(431, 258));
         EXPECT_EQ(Form2->minimumSize(), Form2->maximumSize());
         EXPECT_TRUE(Form2->windowFlags() & Qt::WindowCloseButtonHint);
         EXPECT_TRUE(Form2->Memo1->isReadOnly());
@@ -96,7 +99,7 @@ TEST(StartUp, EveryRefusalEndsTheProgramWithZeroAndNoMessage) {
          }},
     };
     for (const auto& c : cases) {
-        StartUp run;
+        Session run;
         run.script.Then(DialogUp, c.answer);
         EXPECT_EQ(run.Run(), 0) << c.name;
         EXPECT_FALSE(run.timedOut) << c.name << ": the program did not end";
@@ -105,7 +108,7 @@ TEST(StartUp, EveryRefusalEndsTheProgramWithZeroAndNoMessage) {
 }
 
 TEST(StartUp, EnterAcceptsAtOnceAndClosingTheMainWindowEndsWithZero) {
-    StartUp run;
+    Session run;
     run.script.Then(DialogUp, [] { Press(Qt::Key_Return); })
         .Then(MainWindowActive, [] {
             EXPECT_TRUE(Form1->isEnabled());
@@ -118,7 +121,7 @@ TEST(StartUp, EnterAcceptsAtOnceAndClosingTheMainWindowEndsWithZero) {
 }
 
 TEST(StartUp, EscapeAndEnterInTheMemoLeaveTheDialogOpen) {
-    StartUp run;
+    Session run;
     run.script.Then(DialogUp, [] {
             Press(Qt::Key_Escape);
             Settle();
@@ -146,7 +149,7 @@ TEST(StartUp, EscapeAndEnterInTheMemoLeaveTheDialogOpen) {
 }
 
 TEST(StartUp, MainWindowTakesNoInputWhileTheDialogIsOpen) {
-    StartUp run;
+    Session run;
     run.script.Then(DialogUp, [] {
         QWindow* window = Form1->windowHandle();
         ASSERT_NE(window, nullptr);
@@ -167,4 +170,40 @@ TEST(StartUp, MainWindowTakesNoInputWhileTheDialogIsOpen) {
     EXPECT_EQ(run.Run(), 0);
     EXPECT_TRUE(run.script.Finished());
     EXPECT_FALSE(run.timedOut);
+}
+
+namespace {
+
+class BrokenWindow : public TForm {
+public:
+    explicit BrokenWindow(QObject* owner) : TForm(owner) { throw Exception("Cannot create the window"); }
+};
+
+TForm1* MainWindow = nullptr;
+BrokenWindow* BrokenMain = nullptr;
+BrokenWindow* BrokenDialog = nullptr;
+TForm2* Dialog = nullptr;
+
+}  // namespace
+
+TEST(StartUp, AWindowThatCannotBeBuiltShowsOneErrorBoxAndEndsWithZero) {
+    {
+        BoxAnswerer boxes;
+        EXPECT_EQ(StartUp(BrokenMain, Dialog), 0);
+        EXPECT_EQ(boxes.Texts(), std::vector<QString>{"Cannot create the window."});
+        EXPECT_EQ(boxes.Boxes().at(0).title, "Tarvelo 1.3");
+        EXPECT_EQ(BrokenMain, nullptr);
+        EXPECT_EQ(Dialog, nullptr) << "no dialog after a failed main window";
+    }
+    {
+        BoxAnswerer boxes;
+        bool mainShown = false;
+        QTimer probe;
+        QObject::connect(&probe, &QTimer::timeout, [&] { mainShown |= MainWindow && MainWindow->isVisible(); });
+        probe.start(1);
+        EXPECT_EQ(StartUp(MainWindow, BrokenDialog), 0);
+        EXPECT_EQ(boxes.Texts(), std::vector<QString>{"Cannot create the window."});
+        EXPECT_TRUE(mainShown) << "the main window is shown while the error box is up";
+        EXPECT_EQ(MainWindow, nullptr) << "and closes when the program ends";
+    }
 }
