@@ -11,6 +11,7 @@ add_library(app STATIC
 set_target_properties(app PROPERTIES AUTOMOC ON)
 target_include_directories(app PUBLIC ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR})
 target_link_libraries(app PUBLIC ui sensitivity Qt6::Widgets)
+target_link_libraries(app PUBLIC chart)
 qt_add_resources(app forms
   PREFIX /forms
   BASE forms

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QDate>
 #include <QSignalBlocker>
+#include <QString>
+#include <QStringView>
 
 #include <string>
 
@@ -20,6 +22,39 @@ std::string TextOf(const QLineEdit* edit) { return edit->text().toStdString(); }
 
 QString ToText(const std::string& text) { return QString::fromStdString(text); }
 
+const QColor clBlue(0, 0, 255);
+const QColor clGreen(0, 128, 0);
+const QColor clRed(255, 0, 0);
+
+// Chart titles by column (call, put) and row (price, then the sensitivities).
+const char* const kChartTitles[2][6] = {
+    {"CALL (Long)", "Delta CALL (Long)", "Gamma CALL (Long)", "Theta CALL (Long)",
+     "Vega CALL (Long)", "Rho CALL (Long)"},
+    {"PUT (Long)", "Delta PUT (Long)", "Gamma PUT (Long)", "Theta PUT (Long)",
+     "Vega PUT (Long)", "Rho PUT (Long)"},
+};
+
+// The sensitivities of grid rows 2 to 6.
+constexpr SensitivityKind kRowKinds[5] = {SensitivityKind::Delta, SensitivityKind::Gamma,
+                                          SensitivityKind::Theta, SensitivityKind::Vega,
+                                          SensitivityKind::Rho};
+
+// A chart label, written into a buffer that is reused from point to point so
+// that a long band allocates nothing per point; the series copy the text.
+class ChartLabel {
+public:
+    explicit ChartLabel(char separator) : separator_(separator) {}
+    QStringView operator()(double price) {
+        const std::string text = GeneralNumberText(price, separator_);
+        buffer_.assign(text.begin(), text.end());
+        return QStringView(buffer_);
+    }
+
+private:
+    char separator_;
+    std::u16string buffer_;
+};
+
 }  // namespace
 
 TForm1::TForm1(QObject* AOwner) : TForm(AOwner) { setupUi(this); }
@@ -33,6 +68,7 @@ void TForm1::BitBtn2Click() { Handle(&TForm1::BitBtn2Click); }
 void TForm1::TabSheet2Show() { Handle(&TForm1::TabSheet2Show); }
 void TForm1::TabSheet5Show() { Handle(&TForm1::TabSheet5Show); }
 void TForm1::FormCreate() { Handle(&TForm1::FormCreate); }
+void TForm1::Chart1DblClick() { Handle(&TForm1::Chart1DblClick); }
 void TForm1::DateTimePicker2Change() { Handle(&TForm1::DateTimePicker2Change); }
 
 void TForm1::StringGrid1SelectCell(int ACol, int ARow, bool& CanSelect) {
@@ -112,9 +148,109 @@ void TForm1::BitBtn2Click(QObject* Sender) {
 }
 
 void TForm1::StringGrid1SelectCell(QObject* Sender, int ACol, int ARow, bool& CanSelect) {
-    // The chart of the selected result is built here.
     (void)Sender;
-    (void)ACol;
-    (void)ARow;
     (void)CanSelect;
+    const char separator = DecimalSeparator();
+    const int code = TextToInt(TextOf(Edit8));
+    const double strike = TextToFloat(TextOf(Edit2), separator);
+    const double underlying = TextToFloat(TextOf(Edit1), separator);
+    const double days = TextToFloat(TextOf(Edit6), separator);
+    const double rate = TextToFloat(TextOf(Edit4), separator);
+    const double vol = TextToFloat(TextOf(Edit3), separator);
+    const double yield = TextToFloat(TextOf(Edit5), separator);
+    const int MilestoneDays = Trunc(TextToFloat(TextOf(Edit12), separator));
+    const int Commission = Trunc(TextToFloat(TextOf(Edit11), separator));
+    const int Multiplier = Trunc(TextToFloat(TextOf(Edit7), separator));
+
+    const double callPremium = CallPrice(code, strike, underlying, days, yield, rate, vol);
+    const double putPremium = PutPrice(code, strike, underlying, days, yield, rate, vol);
+
+    // The band of whole prices: the volatility in percent of the price on
+    // either side of it. An end outside the integer range fails here, before
+    // the chart changes.
+    const Extended spread = Extended(underlying) * vol / 100;
+    const int low = Trunc(Extended(underlying) - spread);
+    const int high = Trunc(Extended(underlying) + spread);
+
+    if (ACol < 1 || ACol > 2 || ARow < 1 || ARow > 6) return;
+    const bool call = ACol == 1;
+
+    Chart1->Title().Clear();
+    Chart1->Title().SetFontColor(clGreen);
+    Chart1->Title().Add(QString::fromLatin1(kChartTitles[ACol - 1][ARow - 1]));
+
+    Series1->Clear();
+    Series2->Clear();
+    Series3->Clear();
+    Series4->Clear();
+
+    // Every point is labelled with its price; a failure during the passes
+    // keeps the points appended so far.
+    ChartLabel label(separator);
+    if (ARow == 1) {
+        // Profit and loss of one option bought (long) or sold (short) at its
+        // premium, in dollars: at expiration, and with MilestoneDays left.
+        const PriceFunction price = call ? CallPrice : PutPrice;
+        const double premium = call ? callPremium : putPremium;
+        const double milestone = MilestoneDays;
+        const Extended K = strike;
+        for (double x = low; x <= high; x += 1.0) {
+            const Extended X = x;
+            double L;  // the long position's profit per point at expiration
+            if (call)
+                L = X >= K ? ((X - K) - premium).ToDouble() : (-Extended(premium)).ToDouble();
+            else
+                L = X <= K ? ((K - X) - premium).ToDouble() : (-Extended(premium)).ToDouble();
+            const double shortL = (Extended(L) * -1.0).ToDouble();
+            Series1->Add((Extended(Multiplier) * L - Commission).ToDouble(), label(x), clBlue);
+            Series2->Add((Extended(Multiplier) * shortL - Commission).ToDouble(), label(x), clGreen);
+            const double M = price(code, strike, x, milestone, yield, rate, vol);
+            Series3->Add(((Extended(M) - premium) * Multiplier - Commission).ToDouble(), label(x),
+                         clRed);
+            const double M2 = price(code, strike, x, milestone, yield, rate, vol);
+            Series4->Add(((Extended(premium) - M2) * Multiplier - Commission).ToDouble(), label(x),
+                         clRed);
+        }
+    } else {
+        const SensitivityKind kind = kRowKinds[ARow - 2];
+        const OptionKind option = call ? OptionKind::Call : OptionKind::Put;
+        for (double x = low; x <= high; x += 1.0) {
+            const double v = Sensitivity(kind, option, code, strike, x, days, yield, rate, vol);
+            Series1->Add(v, label(x), clBlue);
+            Series2->Add(-v, label(x), clGreen);
+            Series3->Add(0.0, label(x), clRed);
+            Series4->Add(1.0, label(x), clRed);
+        }
+    }
+
+    // The long view.
+    Series1->SetActive(true);
+    Series2->SetActive(false);
+    Series3->SetActive(ARow == 1);
+    Series4->SetActive(false);
+}
+
+void TForm1::Chart1DblClick(QObject* Sender) {
+    (void)Sender;
+    if (Series1->Active()) {
+        Chart1->Title().Clear();
+        Chart1->Title().SetFontColor(clRed);
+        Chart1->Title().Add(QStringLiteral("Short"));
+        Series1->SetActive(false);
+        Series2->SetActive(true);
+        if (Series3->Active()) {
+            Series3->SetActive(false);
+            Series4->SetActive(true);
+        }
+    } else {
+        Chart1->Title().Clear();
+        Chart1->Title().SetFontColor(clGreen);
+        Chart1->Title().Add(QStringLiteral("Long"));
+        Series2->SetActive(false);
+        Series1->SetActive(true);
+        if (Series4->Active()) {
+            Series4->SetActive(false);
+            Series3->SetActive(true);
+        }
+    }
 }

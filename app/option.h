@@ -18,6 +18,7 @@ public:
     void TabSheet5Show(QObject* Sender);
     void StringGrid1SelectCell(QObject* Sender, int ACol, int ARow, bool& CanSelect);
     void FormCreate(QObject* Sender);
+    void Chart1DblClick(QObject* Sender);
     void DateTimePicker2Change(QObject* Sender);
 
 public slots:
@@ -28,6 +29,7 @@ public slots:
     // its current cell.
     void StringGrid1SelectCell(int ACol, int ARow, bool& CanSelect);
     void FormCreate();
+    void Chart1DblClick();
     void DateTimePicker2Change();
 
 private:
