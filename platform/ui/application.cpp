@@ -36,10 +36,14 @@ TApplication::TApplication() {
     QApplication::setQuitOnLastWindowClosed(false);
     // The form definitions name the classic Windows faces; take the
     // metric-compatible faces where they exist.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-    QFont::insertSubstitutions(QStringLiteral("MS Serif"),
-                               {QStringLiteral("Liberation Serif"), QStringLiteral("Times New Roman")});
+    static const bool substituted = [] {
+        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+        QFont::insertSubstitutions(QStringLiteral("MS Serif"),
+                                   {QStringLiteral("Liberation Serif"), QStringLiteral("Times New Roman")});
+        return true;
+    }();
+    (void)substituted;
     SetMathErrorReporter(ShowMathError);
 }
 

@@ -54,6 +54,9 @@ TEST_F(MainWindowTest, WindowIsFixedWithoutMaximiseAndCarriesItsDefinition) {
     EXPECT_EQ(form->windowIcon().pixmap(32, 32).size(), QSize(32, 32));
     EXPECT_EQ(form->BitBtn1->Glyph().size(), QSize(36, 25));
     EXPECT_EQ(form->BitBtn3->Glyph().size(), QSize(36, 25));
+    const QImage shown = form->BitBtn1->icon().pixmap(QSize(36, 25)).toImage();
+    EXPECT_EQ(shown.pixelColor(0, 24).alpha(), 0) << "the lower-left colour is transparent";
+    EXPECT_EQ(shown.pixelColor(17, 12).alpha(), 255);
     EXPECT_EQ(form->BitBtn1->geometry(), form->BitBtn3->geometry());
     EXPECT_EQ(form->Label9->text(), QString::fromUtf8(WebSiteAddress));
     EXPECT_EQ(form->Label11->text(), QString::fromUtf8(SupportAddress));
