@@ -111,7 +111,11 @@ TEST(StartUp, EnterAcceptsAtOnceAndClosingTheMainWindowEndsWithZero) {
     Session run;
     run.script.Then(DialogUp, [] { Press(Qt::Key_Return); })
         .Then(MainWindowActive, [] {
-            EXPECT_TRUE(Form1->isEnabled());
+            // The main window is usable: a click on Calculate reaches it.
+            QWidget* button = Form1->BitBtn1;
+            QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {},
+                              button->mapTo(Form1, button->rect().center()));
+            EXPECT_EQ(Form1->StringGrid1->Cell(1, 1), "3.505");
             Form1->close();
         });
     EXPECT_EQ(run.Run(), 0);
