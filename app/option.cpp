@@ -57,6 +57,31 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The seven pricing inputs, in the order of CallPrice's arguments.
+struct PricingInputs {
+    int code;
+    double strike, underlying, days, yield, rate, vol;
+};
+
+// Reads and converts the pricing inputs in the order both calculating
+// handlers read them: model code, strike, underlying, days, rate, volatility,
+// yield. The first bad text raises its error; later fields are not read.
+PricingInputs ReadPricingInputs(const TForm1& form, char separator) {
+    PricingInputs in{};
+    in.code = TextToInt(TextOf(form.Edit8));
+    in.strike = TextToFloat(TextOf(form.Edit2), separator);
+    in.underlying = TextToFloat(TextOf(form.Edit1), separator);
+    in.days = TextToFloat(TextOf(form.Edit6), separator);
+    in.rate = TextToFloat(TextOf(form.Edit4), separator);
+    in.vol = TextToFloat(TextOf(form.Edit3), separator);
+    in.yield = TextToFloat(TextOf(form.Edit5), separator);
+    return in;
+}
+
+}  // namespace
+
 TForm1::TForm1(QObject* AOwner) : TForm(AOwner) { setupUi(this); }
 
 void TForm1::Handle(void (TForm1::*handler)(QObject*)) {
@@ -120,13 +145,7 @@ void TForm1::DateTimePicker2Change(QObject* Sender) {
 void TForm1::BitBtn2Click(QObject* Sender) {
     (void)Sender;
     const char separator = DecimalSeparator();
-    const int code = TextToInt(TextOf(Edit8));
-    const double strike = TextToFloat(TextOf(Edit2), separator);
-    const double underlying = TextToFloat(TextOf(Edit1), separator);
-    const double days = TextToFloat(TextOf(Edit6), separator);
-    const double rate = TextToFloat(TextOf(Edit4), separator);
-    const double vol = TextToFloat(TextOf(Edit3), separator);
-    const double yield = TextToFloat(TextOf(Edit5), separator);
+    const auto [code, strike, underlying, days, yield, rate, vol] = ReadPricingInputs(*this, separator);
 
     // results[row - 1][column - 1]: the price row, then the five sensitivities.
     double results[6][2];
@@ -151,13 +170,7 @@ void TForm1::StringGrid1SelectCell(QObject* Sender, int ACol, int ARow, bool& Ca
     (void)Sender;
     (void)CanSelect;
     const char separator = DecimalSeparator();
-    const int code = TextToInt(TextOf(Edit8));
-    const double strike = TextToFloat(TextOf(Edit2), separator);
-    const double underlying = TextToFloat(TextOf(Edit1), separator);
-    const double days = TextToFloat(TextOf(Edit6), separator);
-    const double rate = TextToFloat(TextOf(Edit4), separator);
-    const double vol = TextToFloat(TextOf(Edit3), separator);
-    const double yield = TextToFloat(TextOf(Edit5), separator);
+    const auto [code, strike, underlying, days, yield, rate, vol] = ReadPricingInputs(*this, separator);
     const int MilestoneDays = Trunc(TextToFloat(TextOf(Edit12), separator));
     const int Commission = Trunc(TextToFloat(TextOf(Edit11), separator));
     const int Multiplier = Trunc(TextToFloat(TextOf(Edit7), separator));
