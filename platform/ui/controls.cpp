@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QShowEvent>
 #include <QBitmap>
+#include <QCalendarWidget>
 #include <QLocale>
 #include <QTextDocument>
 #include <QTextOption>
@@ -144,6 +145,14 @@ TDateTimePicker::TDateTimePicker(QWidget* parent) : QDateEdit(parent) {
     setDisplayFormat(locale.language() == QLocale::C ? QStringLiteral("dd/MM/yy")
                                                      : locale.dateFormat(QLocale::ShortFormat));
     connect(this, &QDateEdit::dateChanged, this, &TDateTimePicker::OnChange);
+    // The drop-down calendar's title in the button-face colour.
+    if (auto* title = calendarWidget()->findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"))) {
+        // It is drawn in the highlight colours; make those the button's.
+        QPalette colours = title->palette();
+        colours.setColor(QPalette::Highlight, colours.color(QPalette::Button));
+        colours.setColor(QPalette::HighlightedText, colours.color(QPalette::ButtonText));
+        title->setPalette(colours);
+    }
 }
 
 bool TDateTimePicker::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
