@@ -5,10 +5,14 @@
 # Xvfb itself is missing.
 set -u
 program=$1
-for tool in Xvfb openbox xdotool; do
+if ! command -v Xvfb >/dev/null 2>&1; then
+    echo "SKIP: Xvfb is not installed (scripts/test.sh installs it)"
+    exit 77
+fi
+for tool in openbox xdotool; do
     if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIP: $tool is not installed (scripts/test.sh installs it)"
-        exit 77
+        echo "FAIL: $tool is not installed (scripts/test.sh installs it)"
+        exit 1
     fi
 done
 
