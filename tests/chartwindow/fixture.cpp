@@ -1,0 +1,93 @@
+#include "fixture.h"
+
+#include <QDate>
+#include <QTest>
+
+void PrintTo(const ChartState& state, std::ostream* out) {
+    *out << "title [" << state.title.join('|').toStdString() << "] in "
+         << state.titleColour.name().toStdString() << ", shown";
+    for (bool shown : state.shown) *out << ' ' << shown;
+    for (std::size_t i = 0; i < state.points.size(); ++i) {
+        *out << "; Series" << i + 1 << ':';
+        for (const ChartPoint& p : state.points[i])
+            *out << ' ' << p.label.toStdString() << '=' << p.value << p.colour.name().toStdString();
+    }
+}
+
+void PrintTo(const SeenBox& box, std::ostream* out) {
+    *out << '[' << box.title.toStdString() << ": " << box.text.toStdString() << ']';
+}
+
+ChartWindowTest::ChartWindowTest() {
+    app.SetTitle(QString::fromLatin1(kAppTitle));
+    app.CreateForm(form);
+    form->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+}
+
+TLineSeries* ChartWindowTest::Series(int index) const {
+    TLineSeries* const all[] = {form->Series1, form->Series2, form->Series3, form->Series4};
+    return all[index];
+}
+
+void ChartWindowTest::Select(int col, int row) {
+    TStringGrid* grid = form->StringGrid1;
+    const QPoint at = grid->visualRect(grid->model()->index(row, col)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+}
+
+void ChartWindowTest::DoubleClickChart() {
+    QWidget* viewport = form->Chart1->viewport();
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, viewport->rect().center());
+}
+
+void ChartWindowTest::Calculate() {
+    QTest::mouseClick(form->PageControl1->currentIndex() == 0 ? form->BitBtn1 : form->BitBtn3,
+                      Qt::LeftButton);
+}
+
+void ChartWindowTest::ExpireIn(int days) {
+    // The date change event fires only for a new date.
+    const QDate date = QDate::currentDate().addDays(days - 1);
+    form->DateTimePicker2->setDate(date.addDays(1));
+    form->DateTimePicker2->setDate(date);
+}
+
+Cell ChartWindowTest::Current() const { return {form->StringGrid1->Col(), form->StringGrid1->Row()}; }
+
+ChartState ChartWindowTest::State() const {
+    ChartState state;
+    state.title = form->Chart1->Title().Lines();
+    state.titleColour = form->Chart1->Title().FontColor();
+    for (int s = 0; s < 4; ++s) {
+        const TLineSeries* series = Series(s);
+        for (int i = 0; i < series->Count(); ++i)
+            state.points[s].push_back({series->Value(i), series->Label(i), series->Color(i)});
+        state.shown[s] = series->Active();
+    }
+    return state;
+}
+
+QStringList ChartWindowTest::Labels(int series) const {
+    QStringList labels;
+    for (int i = 0; i < Series(series)->Count(); ++i) labels.append(Series(series)->Label(i));
+    return labels;
+}
+
+std::vector<double> ChartWindowTest::Values(int series) const {
+    std::vector<double> values;
+    for (int i = 0; i < Series(series)->Count(); ++i) values.push_back(Series(series)->Value(i));
+    return values;
+}
+
+std::vector<SeenBox> ChartWindowTest::Boxes() const {
+    std::vector<SeenBox> seen;
+    for (const Box& box : boxes.Boxes()) seen.push_back({box.title, box.text});
+    return seen;
+}
+
+QStringList PriceLabels(int from, int to) {
+    QStringList labels;
+    for (int x = from; x <= to; ++x) labels.append(QString::number(x));
+    return labels;
+}
