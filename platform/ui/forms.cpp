@@ -35,6 +35,18 @@ void TForm::Loaded() {
     const QVariant left = property("Left"), top = property("Top");
     if (left.isValid() && top.isValid()) move(left.toInt(), top.toInt());
 
+    // A focused button takes over the default role; elsewhere the designed
+    // default button has it.
+    for (TButton* button : findChildren<TButton*>())
+        if (button->isDefault()) defaultButton_ = button;
+    if (defaultButton_)
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (!now || now->window() != this) return;
+            auto* focused = qobject_cast<TButton*>(now);
+            for (TButton* button : findChildren<TButton*>())
+                button->setDefault(focused ? button == focused : button == defaultButton_);
+        });
+
     for (TLabel* label : findChildren<TLabel*>()) label->AdjustBounds();
     for (TStringGrid* grid : findChildren<TStringGrid*>()) grid->Loaded();
 }

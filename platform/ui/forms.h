@@ -7,6 +7,8 @@
 //   BorderStyle   "bsSingle" (fixed window) or "bsDialog" (fixed dialog frame)
 //   BorderIcons   comma-separated: biSystemMenu, biMinimize, biMaximize
 
+#include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 class TForm : public QWidget {
@@ -42,6 +44,7 @@ protected:
 
 private:
     QObject* owner_;
+    QPointer<QPushButton> defaultButton_;
     int modalResult_ = 0;
     bool modal_ = false;
 };

@@ -89,7 +89,12 @@ TEST(StartUp, EveryRefusalEndsTheProgramWithZeroAndNoMessage) {
         {"Decline clicked", [] { QTest::mouseClick(Form2->Button2, Qt::LeftButton); }},
         {"close box", [] { Form2->close(); }},
         {"termination", [] { Application->Terminate(); }},
-        {"Tab to Decline, Enter", [] { Press(Qt::Key_Tab); Press(Qt::Key_Return); }},
+        {"Tab to Decline, Enter", [] {
+             Press(Qt::Key_Tab);
+             EXPECT_TRUE(Form2->Button2->isDefault()) << "the focused button takes the default role";
+             EXPECT_FALSE(Form2->Button1->isDefault());
+             Press(Qt::Key_Return);
+         }},
         {"Right to Decline, Space", [] { Press(Qt::Key_Right); Press(Qt::Key_Space); }},
         {"Shift+Tab twice, Enter", [] {
              QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
@@ -133,6 +138,7 @@ TEST(StartUp, EscapeAndEnterInTheMemoLeaveTheDialogOpen) {
             Press(Qt::Key_Tab);
             Press(Qt::Key_Tab);
             ASSERT_EQ(QApplication::focusWidget(), Form2->Memo1);
+            EXPECT_TRUE(Form2->Button1->isDefault());
             const QString text = Form2->Memo1->toPlainText();
             Press(Qt::Key_Return);
             QTest::keyClicks(QApplication::focusWidget(), "typed");
