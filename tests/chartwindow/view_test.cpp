@@ -243,6 +243,7 @@ TEST_F(ChartWindowTest, Screenshots) {
     Settle();
     EXPECT_TRUE(form->grab().save(QDir(dir).filePath("chart-call-short.png")));
     form->Edit1->setText("1000");
+    form->Edit2->setText("1000");
     form->Edit3->setText("20");
     Select(2, 1);
     Settle();
