@@ -10,8 +10,7 @@ add_library(app STATIC
 )
 set_target_properties(app PROPERTIES AUTOMOC ON)
 target_include_directories(app PUBLIC ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR})
-target_link_libraries(app PUBLIC ui sensitivity Qt6::Widgets)
-target_link_libraries(app PUBLIC chart)
+target_link_libraries(app PUBLIC ui chart shell sensitivity Qt6::Widgets)
 qt_add_resources(app forms
   PREFIX /forms
   BASE forms

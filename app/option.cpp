@@ -9,8 +9,10 @@
 #include <string>
 
 #include "app/sensitivity.h"
+#include "app/settings.h"
 #include "platform/numeric/conversions.h"
 #include "platform/numeric/extended.h"
+#include "platform/shell/shell.h"
 #include "platform/ui/application.h"
 #include "pricing/pricing.h"
 
@@ -95,6 +97,8 @@ void TForm1::TabSheet5Show() { Handle(&TForm1::TabSheet5Show); }
 void TForm1::FormCreate() { Handle(&TForm1::FormCreate); }
 void TForm1::Chart1DblClick() { Handle(&TForm1::Chart1DblClick); }
 void TForm1::DateTimePicker2Change() { Handle(&TForm1::DateTimePicker2Change); }
+void TForm1::Label9Click() { Handle(&TForm1::Label9Click); }
+void TForm1::Label11Click() { Handle(&TForm1::Label11Click); }
 
 void TForm1::StringGrid1SelectCell(int ACol, int ARow, bool& CanSelect) {
     QObject* Sender = sender();
@@ -266,4 +270,17 @@ void TForm1::Chart1DblClick(QObject* Sender) {
             Series3->SetActive(true);
         }
     }
+}
+
+// The links. Each asks the desktop once and ignores the answer: a missing
+// browser or mail program changes nothing here.
+void TForm1::Label9Click(QObject* Sender) {
+    (void)Sender;
+    ShellExecuteA(nullptr, "open", "iexplore.exe", WebSiteAddress, nullptr, SW_SHOW);
+}
+
+void TForm1::Label11Click(QObject* Sender) {
+    (void)Sender;
+    const std::string address = std::string("mailto:") + SupportAddress;
+    ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOW);
 }

@@ -20,6 +20,8 @@ public:
     void FormCreate(QObject* Sender);
     void Chart1DblClick(QObject* Sender);
     void DateTimePicker2Change(QObject* Sender);
+    void Label9Click(QObject* Sender);
+    void Label11Click(QObject* Sender);
 
 public slots:
     void BitBtn2Click();
@@ -31,6 +33,8 @@ public slots:
     void FormCreate();
     void Chart1DblClick();
     void DateTimePicker2Change();
+    void Label9Click();
+    void Label11Click();
 
 private:
     void Handle(void (TForm1::*handler)(QObject*));
