@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "app/sensitivity.h"
+#include "platform/numeric/exceptions.h"
 #include "fixture.h"
 
 namespace {
@@ -276,6 +277,25 @@ TEST_F(ChartWindowTest, FailuresBeforeThePassesLeaveTheChartAsItWas) {
         }
         for (const auto& [field, text] : restore) (form->*field)->setText(text);
     }
+}
+
+// The grid never offers a caption cell or one outside the grid, but the
+// handler itself reads and checks the inputs first and charts nothing for
+// such a cell.
+TEST_F(ChartWindowTest, CellsOutsideTheResultsReadTheInputsAndChartNothing) {
+    Select(1, 4);
+    const ChartState before = State();
+    for (const Cell& cell : {Cell(0, 1), Cell(1, 0), Cell(0, 0), Cell(3, 2), Cell(2, 7), Cell(-1, 1)}) {
+        bool canSelect = true;
+        form->StringGrid1SelectCell(form->StringGrid1, cell.first, cell.second, canSelect);
+        EXPECT_TRUE(canSelect);
+        EXPECT_EQ(State(), before) << cell.first << "," << cell.second;
+        form->Edit7->setText("x");
+        EXPECT_THROW(form->StringGrid1SelectCell(form->StringGrid1, cell.first, cell.second, canSelect),
+                     EConvertError);
+        form->Edit7->setText("1");
+    }
+    EXPECT_TRUE(Boxes().empty());
 }
 
 namespace {

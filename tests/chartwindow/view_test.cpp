@@ -116,6 +116,8 @@ const Scenario kScenarios[] = {
       {dc, {}, "Short", true, kShortSensitivity}}},
 };
 
+void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
+
 struct ViewTransitions : ChartWindowTest, ::testing::WithParamInterface<Scenario> {};
 
 }  // namespace
