@@ -351,6 +351,7 @@ TChart::TChart(QWidget* parent)
         axis->setTitleBrush(Qt::black);
         axis->setLinePenColor(Qt::black);
     }
+    ShowBottomPlaceholder(1);
 
     band_ = new QRubberBand(QRubberBand::Rectangle, viewport());
     band_->hide();
@@ -538,7 +539,21 @@ void TChart::ApplyBottomLabels(double low, double high, double plotWidth, const 
     axisX_->setStartValue(wanted.isEmpty() ? low : wanted.front().second - 1);
     for (const auto& [text, x] : wanted)
         axisX_->append(text, x);
+    if (wanted.isEmpty())
+        ShowBottomPlaceholder(high);
+    else
+        axisX_->setLabelsBrush(Qt::black);
     shownLabels_ = wanted;
+}
+
+// Qt lays out a category axis by its labels: without any, the axis title is
+// pushed to the top of the chart, and with labels too short it is cut to
+// "...". With no labels to show, the axis carries one of ordinary size that
+// is not drawn.
+void TChart::ShowBottomPlaceholder(double at)
+{
+    axisX_->append(QStringLiteral("0000"), at);
+    axisX_->setLabelsBrush(Qt::transparent);
 }
 
 void TChart::ApplyLeftTicks(double low, double high, double plotHeight)

@@ -271,6 +271,7 @@ private:
     void ApplyMargins();
     void SetMargin(int side, int percent);
     void ApplyBottomLabels(double low, double high, double plotWidth, const TLineSeries* source);
+    void ShowBottomPlaceholder(double at);
     void ApplyLeftTicks(double low, double high, double plotHeight);
     void DrawSeries(const Link& link, double low, double high, double plotWidth);
     double ToValueX(double px) const;

@@ -98,6 +98,11 @@ TEST(ChartForm, BeforeAnyPointsShowsTitleAndAxisTitlesOnly)
     const QImage picture = chart.grab().toImage();
     const QRect plot = chart.chart()->plotArea().toAlignedRect().adjusted(2, 2, -2, -2);
     EXPECT_EQ(CountPixels(chart, picture, plot, IsBlue) + CountPixels(chart, picture, plot, IsRed), 0);
+    // The blue "Price" stands under the plot, whole, and nothing blue above it.
+    const QRect below(plot.left(), plot.bottom() + 4, plot.width(), chart.height() - plot.bottom() - 4);
+    const QRect above(0, 0, chart.width(), plot.top() - 2);
+    EXPECT_GT(CountPixels(chart, picture, below, IsBlue), 40);
+    EXPECT_EQ(CountPixels(chart, picture, above, IsBlue), 0);
 }
 
 // --- pictures to look at -------------------------------------------------------
