@@ -57,9 +57,6 @@ private:
     std::u16string buffer_;
 };
 
-}  // namespace
-
-namespace {
 
 // The seven pricing inputs, in the order of CallPrice's arguments.
 struct PricingInputs {

@@ -1,4 +1,5 @@
 #include "platform/numeric/mathfunctions.h"
+#include "tests/common/math_reports.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,7 @@ namespace {
 constexpr double Inf = std::numeric_limits<double>::infinity();
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-// Records the math-error reports for the lifetime of a test.
-class MathFunctions : public testing::Test {
-protected:
-    void SetUp() override {
-        SetMathErrorReporter([this](std::string_view text) { reports.emplace_back(text); });
-    }
-    void TearDown() override { SetMathErrorReporter(nullptr); }
-    std::vector<std::string> reports;
-};
+using MathFunctions = RecordsMathReports;
 
 struct MathCase {
     const char* name;

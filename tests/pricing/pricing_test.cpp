@@ -8,23 +8,13 @@
 #include <vector>
 
 #include "platform/numeric/exceptions.h"
-#include "platform/numeric/mathfunctions.h"
+#include "tests/common/math_reports.h"
 
 namespace {
 
 constexpr double Inf = std::numeric_limits<double>::infinity();
 
-// Records the math-error reports for the lifetime of a test.
-class Pricing : public testing::Test {
-protected:
-    void SetUp() override {
-        SetMathErrorReporter([this](std::string_view text) { reports.emplace_back(text); });
-    }
-    void TearDown() override { SetMathErrorReporter(nullptr); }
-    std::vector<std::string> reports;
-};
-
-using Reports = std::vector<std::string>;
+using Pricing = RecordsMathReports;
 
 // The form's default option: strike and underlying 30, 90 days, no yield,
 // rate 23 %, volatility 45 %.

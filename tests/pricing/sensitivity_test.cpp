@@ -8,21 +8,12 @@
 
 #include "platform/numeric/conversions.h"
 #include "platform/numeric/exceptions.h"
-#include "platform/numeric/mathfunctions.h"
+#include "tests/common/math_reports.h"
 #include "pricing/pricing.h"
 
 namespace {
 
-using Reports = std::vector<std::string>;
-
-class Sensitivities : public testing::Test {
-protected:
-    void SetUp() override {
-        SetMathErrorReporter([this](std::string_view text) { reports.emplace_back(text); });
-    }
-    void TearDown() override { SetMathErrorReporter(nullptr); }
-    Reports reports;
-};
+using Sensitivities = RecordsMathReports;
 
 // The form's defaults: strike and underlying 30, 90 days, no yield, rate 23,
 // volatility 45.
