@@ -124,9 +124,6 @@ private:
 // carried in. f must be a generic callable, free of side effects, that is
 // called with the arguments as long double and then as Extended; it must not
 // divide, compare or round to double.
-template <class F, class... Args>
-Extended Chain(F f, Args... args);
-
 namespace numeric_detail {
 // Out of line, so that the compiler keeps the plain evaluation free of the
 // stores it would otherwise add to share results with this one.
