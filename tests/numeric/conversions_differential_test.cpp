@@ -53,9 +53,9 @@ std::string Hex(double value) {
 }
 
 std::string Shortened(const std::string& text) {
-    return text.size() <= 80 ? text
-                             : text.substr(0, 60) + "...(" + std::to_string(text.size()) +
-                                   " characters)";
+    return text.size() <= 80
+               ? text
+               : text.substr(0, 60) + "...(" + std::to_string(text.size()) + " characters)";
 }
 
 // ----------------------------------------------------------------------------
@@ -233,9 +233,8 @@ void ExpectFormatsMatchReference(const std::vector<double>& values) {
             const std::string expectedGeneral = ReferenceGeneral(v, separator);
             const std::string gotGeneral = GeneralNumberText(v, separator);
             if (gotGeneral != expectedGeneral)
-                general.Add("GeneralNumberText(" + Hex(v) + ", '" + separator +
-                            "'): expected \"" + expectedGeneral + "\", got \"" + gotGeneral +
-                            "\"");
+                general.Add("GeneralNumberText(" + Hex(v) + ", '" + separator + "'): expected \"" +
+                            expectedGeneral + "\", got \"" + gotGeneral + "\"");
         }
     }
     EXPECT_EQ(grid.Count(), 0) << "grid texts that differ, of " << values.size();
@@ -262,13 +261,16 @@ std::int64_t WithDigits(std::mt19937_64& rng, int digits) {
     return Uniform64(rng, PowerOfTen(digits - 1), PowerOfTen(digits) - 1);
 }
 
-double RandomSign(std::mt19937_64& rng, double value) { return Uniform(rng, 0, 1) ? -value : value; }
+double RandomSign(std::mt19937_64& rng, double value) {
+    return Uniform(rng, 0, 1) ? -value : value;
+}
 
 TEST(NumberTextReference, ExpandsBinaryValuesExactly) {
     const auto text = [](const Sci& x) { return x.digits + "E" + std::to_string(x.exp10); };
-    EXPECT_EQ(text(ExactMagnitude(0.1)), "1000000000000000055511151231257827021181583404541015625E-1");
-    EXPECT_EQ(text(ExactMagnitude(-0.0005)), "500000000000000010408340855860842566471546888351440429"
-                                             "6875E-4");
+    EXPECT_EQ(text(ExactMagnitude(0.1)),
+              "1000000000000000055511151231257827021181583404541015625E-1");
+    EXPECT_EQ(text(ExactMagnitude(-0.0005)),
+              "5000000000000000104083408558608425664715468883514404296875E-4");
     EXPECT_EQ(text(ExactMagnitude(1e23)), "99999999999999991611392E22");
     EXPECT_EQ(text(ExactMagnitude(1.0)), "1E0");
     EXPECT_TRUE(ExactMagnitude(-0.0).IsZero());
@@ -298,8 +300,8 @@ TEST(NumberTextReference, ExpandsBinaryValuesExactly) {
 
 TEST(NumberTextDifferential, RandomBitPatterns) {
     std::mt19937_64 rng(20261231);
-    std::vector<double> values = {0.0, -0.0, kInf, -kInf, kDenormMin, -kDenormMin, DBL_MIN,
-                                  DBL_MAX, -DBL_MAX};
+    std::vector<double> values = {0.0,         -0.0,    kInf,    -kInf,   kDenormMin,
+                                  -kDenormMin, DBL_MIN, DBL_MAX, -DBL_MAX};
     while (values.size() < 30000) {
         const double v = std::bit_cast<double>(rng());
         if (!std::isnan(v)) values.push_back(v);
@@ -375,10 +377,9 @@ TEST(NumberTextDifferential, WholeNumbers) {
 // adds a digit.
 TEST(NumberTextDifferential, NeighboursOfFormBoundaries) {
     std::vector<double> values;
-    for (const double boundary :
-         {1e-5, 0.0000099999999999999995, 0.0005, 0.0015, 0.9995, 1.0, 999.9995,
-          999999999999.9995, 9999999999999.995, 99999999999999.95, 999999999999999.5, 1e15,
-          1e16, 1e21, 1e-7, 1e300, DBL_MIN}) {
+    for (const double boundary : {1e-5, 0.0000099999999999999995, 0.0005, 0.0015, 0.9995, 1.0,
+                                  999.9995, 999999999999.9995, 9999999999999.995, 99999999999999.95,
+                                  999999999999999.5, 1e15, 1e16, 1e21, 1e-7, 1e300, DBL_MIN}) {
         for (const double sign : {1.0, -1.0}) {
             double down = sign * boundary;
             double up = down;
@@ -427,7 +428,8 @@ void CompareWithStrtold(const std::string& text, char separator, Mismatches& mis
     const std::string expectedText = expected ? Hex(*expected) : "EOverflow";
     try {
         const double got = TextToFloat(text, separator);
-        if (!expected || std::bit_cast<std::uint64_t>(got) != std::bit_cast<std::uint64_t>(*expected))
+        if (!expected ||
+            std::bit_cast<std::uint64_t>(got) != std::bit_cast<std::uint64_t>(*expected))
             mismatches.Add(label + expectedText + ", got " + Hex(got));
     } catch (const EOverflow&) {
         if (expected) mismatches.Add(label + expectedText + ", got EOverflow");
@@ -456,8 +458,9 @@ std::string RandomNumberText(std::mt19937_64& rng) {
     if (sign == 1) text += '+';
     if (sign == 2) text += '-';
     const int size = Uniform(rng, 0, 99);
-    const int total = size < 70 ? Uniform(rng, 1, 20)
-                                : size < 90 ? Uniform(rng, 20, 40) : Uniform(rng, 40, 800);
+    const int total = size < 70   ? Uniform(rng, 1, 20)
+                      : size < 90 ? Uniform(rng, 20, 40)
+                                  : Uniform(rng, 40, 800);
     const int integerCount = Uniform(rng, 0, total);
     const int fractionCount = total - integerCount;
     text += RandomDigits(rng, integerCount);
@@ -469,11 +472,11 @@ std::string RandomNumberText(std::mt19937_64& rng) {
         // The power of ten of the leading digits: mostly within the double
         // range, often near its ends, now and then far beyond the extended one.
         const int where = Uniform(rng, 0, 99);
-        const int decade = where < 40   ? Uniform(rng, -20, 20)
-                           : where < 70 ? Uniform(rng, -330, 310)
-                           : where < 85 ? (Uniform(rng, 0, 1) ? Uniform(rng, -345, -300)
-                                                               : Uniform(rng, 300, 312))
-                                        : Uniform(rng, -5100, 5000);
+        const int decade =
+            where < 40   ? Uniform(rng, -20, 20)
+            : where < 70 ? Uniform(rng, -330, 310)
+            : where < 85 ? (Uniform(rng, 0, 1) ? Uniform(rng, -345, -300) : Uniform(rng, 300, 312))
+                         : Uniform(rng, -5100, 5000);
         const int exponent = std::clamp(decade - integerCount, -4999, 4999);
         text += Uniform(rng, 0, 1) ? 'e' : 'E';
         if (exponent < 0)
@@ -531,10 +534,15 @@ TEST(TextToFloatDifferential, AgreesWithStrtoldAroundDoubleMidpoints) {
                                     (std::int64_t{1} << 29) - 1,
                                     (std::int64_t{1} << 29) + 1,
                                     std::int64_t{1} << 30};
-    std::vector<double> doubles = {DBL_MAX, std::nextafter(DBL_MAX, 0.0), DBL_MIN,
-                                   std::nextafter(DBL_MIN, 0.0), kDenormMin, 1.0, 0.5};
+    std::vector<double> doubles = {DBL_MAX,    std::nextafter(DBL_MAX, 0.0),
+                                   DBL_MIN,    std::nextafter(DBL_MIN, 0.0),
+                                   kDenormMin, 1.0,
+                                   0.5};
     while (doubles.size() < 2500) {
-        const double v = std::fabs(std::bit_cast<double>(rng()));
+        // Every tenth a denormal.
+        std::uint64_t bits = rng() >> 1;
+        if (doubles.size() % 10 == 0) bits &= (std::uint64_t{1} << 52) - 1;
+        const double v = std::bit_cast<double>(bits);
         if (std::isfinite(v)) doubles.push_back(v);
     }
     for (const double d : doubles) {
@@ -589,7 +597,7 @@ TEST(TextToFloatDifferential, EndsOfTheDoubleRange) {
         {ExactText((Wide{1} << 63) + 1, -1138, false), kDenormMin},
         {ExactText((((Wide{1} << 64) + 1) << 61) + 1, -1200, false), kDenormMin},
         {ExactText((Wide{1} << 125) - 1, -1200, false), 0.0},
-        {ExactText(3, -1075, false), 2 * kDenormMin},   // 1.5 least denormals: to even
+        {ExactText(3, -1075, false), 2 * kDenormMin},  // 1.5 least denormals: to even
         {ExactText(5, -1075, false), 2 * kDenormMin},
         {ExactText((Wide{1} << 53) - 1, -1075, false), DBL_MIN},
         {"-" + ExactText(1, -1075, false), -0.0},
