@@ -2,6 +2,7 @@
 // The program's start-up: the main window, the agreement dialog, and the
 // message loop once the agreement is accepted. Needs a QApplication.
 
+#include "app/version.h"
 #include "platform/numeric/exceptions.h"
 #include "platform/ui/application.h"
 
@@ -13,7 +14,7 @@ int StartUp(TMainForm*& MainForm, TDialog*& Dialog) {
     TApplication application;
     try {
         Application->Initialize();
-        Application->SetTitle(QStringLiteral("Tarvelo 1.3"));
+        Application->SetTitle(QString::fromLatin1(ApplicationTitle));
         Application->CreateForm(MainForm);
         Application->CreateForm(Dialog);
         if (Dialog->ShowModal() != 1) Application->Terminate();

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app/option.h"
+#include "app/version.h"
 #include "app/sensitivity.h"
 #include "platform/numeric/conversions.h"
 #include "platform/numeric/extended.h"
@@ -50,7 +51,7 @@ constexpr Inputs kInputs[] = {{"30", "45"}, {"1000000", "20"}};
 TForm1& Window() {
     static TApplication* app = [] {
         auto* a = new TApplication;
-        a->SetTitle(QStringLiteral("Tarvelo 1.3"));
+        a->SetTitle(QString::fromLatin1(ApplicationTitle));
         return a;
     }();
     static TForm1* form = nullptr;

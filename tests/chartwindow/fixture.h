@@ -15,12 +15,13 @@
 #include <gtest/gtest.h>
 
 #include "app/option.h"
+#include "app/version.h"
 #include "platform/ui/application.h"
 #include "support.h"
 
 // The caption of the maths functions' boxes: the program's file name.
 inline const char* const kProgramName = "chart_window_tests";
-inline const char* const kAppTitle = "Tarvelo 1.3";
+inline const char* const kAppTitle = ApplicationTitle;
 
 inline const QColor kBlue(0, 0, 255);
 inline const QColor kGreen(0, 128, 0);

@@ -5,6 +5,8 @@
 # Xvfb itself is missing.
 set -u
 program=$1
+# The main window's caption, "Corvinel Tarvelo <version>".
+main_title=$2
 if ! command -v Xvfb >/dev/null 2>&1; then
     echo "SKIP: Xvfb is not installed (scripts/test.sh installs it)"
     exit 77
@@ -95,7 +97,7 @@ focus_window() {
 }
 
 decline() {
-    wait_window "Corvinel Tarvelo 1.3" >/dev/null || return 1
+    wait_window "$main_title" >/dev/null || return 1
     local dialog; dialog=$(wait_window "Tarvelo Agreement") || return 1
     focus_window "$dialog"
     xdotool key --clearmodifiers Tab Return
@@ -121,7 +123,7 @@ accept_then_close() {
     [ -n "$gone" ] || { echo "the dialog stayed open after Return"; return 1; }
     sleep 0.5
     kill -0 "$pid" 2>/dev/null || { echo "the program ended on accepting"; return 1; }
-    local main; main=$(wait_window "Corvinel Tarvelo 1.3") || return 1
+    local main; main=$(wait_window "$main_title") || return 1
     focus_window "$main"
     xdotool key --clearmodifiers alt+F4
 }

@@ -8,12 +8,13 @@
 #include <gtest/gtest.h>
 
 #include "app/option.h"
+#include "app/version.h"
 #include "platform/ui/application.h"
 #include "support.h"
 
 struct MainWindowTest : ::testing::Test {
     MainWindowTest() {
-        app.SetTitle(QStringLiteral("Tarvelo 1.3"));
+        app.SetTitle(QString::fromLatin1(ApplicationTitle));
         app.CreateForm(form);
         form->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(form));

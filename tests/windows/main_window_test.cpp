@@ -45,7 +45,8 @@ TEST_F(MainWindowTest, OpensWithCaptionsTodayAndTheIndexModel) {
 }
 
 TEST_F(MainWindowTest, WindowIsFixedWithoutMaximiseAndCarriesItsDefinition) {
-    EXPECT_EQ(form->windowTitle(), "Corvinel Tarvelo 1.3");
+    // The caption is form data; it must follow the version in project().
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Corvinel ") + QString::fromLatin1(ApplicationTitle));
     EXPECT_EQ(form->size(), QSize(716, 436));
     EXPECT_EQ(form->pos(), QPoint(245, 229));
     EXPECT_EQ(form->minimumSize(), form->maximumSize());

@@ -45,7 +45,7 @@ public:
 };
 
 struct ApplicationTest : ::testing::Test {
-    ApplicationTest() { app.SetTitle(QStringLiteral("Tarvelo 1.3")); }
+    ApplicationTest() { app.SetTitle(QString::fromLatin1(ApplicationTitle)); }
     // Form references outlive the application, which empties them.
     PlainForm* first = nullptr;
     PlainForm* second = nullptr;
@@ -81,7 +81,7 @@ TEST_F(ApplicationTest, DispatchShowsEachFailureInOneErrorBox) {
         EXPECT_FALSE(Application->Dispatch(c.handler));
         ASSERT_EQ(boxes.Boxes().size(), 1u) << c.shown;
         EXPECT_EQ(boxes.Boxes()[0].text, QString::fromUtf8(c.shown));
-        EXPECT_EQ(boxes.Boxes()[0].title, QStringLiteral("Tarvelo 1.3"));
+        EXPECT_EQ(boxes.Boxes()[0].title, QString::fromLatin1(kErrorTitle));
         EXPECT_EQ(boxes.Boxes()[0].icon, QMessageBox::Critical);
     }
     boxes.Clear();

@@ -201,7 +201,7 @@ TEST(StartUp, AWindowThatCannotBeBuiltShowsOneErrorBoxAndEndsWithZero) {
         BoxAnswerer boxes;
         EXPECT_EQ(StartUp(BrokenMain, Dialog), 0);
         EXPECT_EQ(boxes.Texts(), std::vector<QString>{"Cannot create the window."});
-        EXPECT_EQ(boxes.Boxes().at(0).title, "Tarvelo 1.3");
+        EXPECT_EQ(boxes.Boxes().at(0).title, QString::fromLatin1(kErrorTitle));
         EXPECT_EQ(BrokenMain, nullptr);
         EXPECT_EQ(Dialog, nullptr) << "no dialog after a failed main window";
     }

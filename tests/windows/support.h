@@ -7,6 +7,8 @@
 #include <QString>
 #include <QTimer>
 
+#include "app/version.h"
+
 #include <functional>
 #include <ostream>
 #include <vector>
@@ -70,5 +72,5 @@ private:
 void Settle(int milliseconds = 30);
 
 // The messages of a failed Calculate, in the order the user sees them.
-inline const char* const kErrorTitle = "Tarvelo 1.3";
+inline const char* const kErrorTitle = ApplicationTitle;
 inline const char* const kMathTitle = "windows_tests";
