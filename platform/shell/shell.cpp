@@ -1,9 +1,8 @@
 #include "platform/shell/shell.h"
 
-#include <QProcess>
-#include <QStandardPaths>
+#include <QDesktopServices>
 #include <QString>
-#include <QStringList>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -28,44 +27,26 @@ bool namesBrowser(const QString& file) {
     return fileNameOf(file).compare(u"iexplore.exe", Qt::CaseInsensitive) == 0;
 }
 
-// xdg-open reads any argument that starts with "-" as an option and takes
-// no "--" to end them; it also needs a non-empty argument.
-bool launcherAccepts(const QString& argument) {
-    return !argument.isEmpty() && !argument.startsWith(u'-');
-}
-
-// Starts xdg-open on `argument` without waiting for it. The launcher's own
-// messages go to the null device: a desktop without a browser or mail program
-// must not make the program print anything.
-int startLauncher(const QString& argument, const QString& directory) {
-    const QString launcher = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (launcher.isEmpty())
-        return ShellNoLauncher;
-
-    QProcess process;
-    process.setProgram(launcher);
-    process.setArguments(QStringList{argument});
-    if (!directory.isEmpty())
-        process.setWorkingDirectory(directory);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    return process.startDetached() ? ShellOpened : ShellNoLauncher;
+// Only a well-formed absolute URL goes to the desktop. Its encoded form starts
+// with the scheme's letter and holds no space or quote, so the launcher the
+// desktop runs takes it as one address and never as an option.
+bool isAbsoluteUrl(const QUrl& url) {
+    return url.isValid() && !url.isRelative();
 }
 
 } // namespace
 
 int DesktopShellExecute(QWidget* /*owner*/, const char* operation, const char* file,
-                        const char* parameters, const char* directory,
+                        const char* parameters, const char* /*directory*/,
                         int /*showCommand*/) {
     if (!operation || QString::fromLocal8Bit(operation).compare(u"open", Qt::CaseInsensitive) != 0)
         return ShellNotSupported;
 
     const QString target = fromNarrow(file);
-    const QString argument = namesBrowser(target) ? fromNarrow(parameters) : target;
-    if (!launcherAccepts(argument))
+    const QUrl address(namesBrowser(target) ? fromNarrow(parameters) : target, QUrl::StrictMode);
+    if (!isAbsoluteUrl(address))
         return ShellBadArgument;
-    return startLauncher(argument, fromNarrow(directory));
+    return QDesktopServices::openUrl(address) ? ShellOpened : ShellNoLauncher;
 }
 
 ShellExecuteHandler SetShellExecuteHandler(ShellExecuteHandler handler) {

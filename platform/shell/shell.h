@@ -6,32 +6,32 @@
 // links call it and ignore what it returns; the result is still documented so
 // that tests (and any later caller) can tell what happened.
 //
-// How a request reaches the desktop on Linux (the real implementation):
+// How a request reaches the desktop (the real implementation):
 //
 //   * Only the operation "open" is supported (compared without regard to
 //     case). Any other operation, or none, fails with ShellNotSupported and
-//     starts nothing.
+//     opens nothing.
 //   * The file "iexplore.exe" names the web browser. It is matched by its file
 //     name, without regard to case, also when a folder stands before it
 //     ("C:\Program Files\Internet Explorer\IEXPLORE.EXE"). That program does
-//     not exist here; the desktop's browser launcher `xdg-open` is started
-//     with the parameters as its one argument.
-//   * Any other file, "mailto:" addresses included, is handed to `xdg-open`
-//     as its one argument. `xdg-open` accepts exactly one argument, so the
-//     parameters of such a request are not passed on.
-//   * `xdg-open` is looked up on PATH at each call and started detached, with
-//     an argument list (never through a shell) and with its standard input,
-//     output and error tied to the null device. The call never waits for the
-//     started program.
-//   * `xdg-open` takes no "--" and reads every argument that starts with "-"
-//     as an option, so such an argument (and an empty or missing one) is
-//     refused with ShellBadArgument and nothing is started.
-//   * When `xdg-open` is not on PATH or cannot be started, the call fails with
-//     ShellNoLauncher. Nothing is shown, printed or thrown in any case.
+//     not exist here: the parameters, the web address, are opened instead.
+//   * Any other file, "mailto:" addresses included, is itself the address to
+//     open; the parameters of such a request are not used.
+//   * The address is handed to QDesktopServices::openUrl, which passes it to
+//     the desktop's own handler for its scheme (xdg-open or a portal) and
+//     does not wait for the program that handler starts.
+//   * Only an address that is a valid absolute URL in the strict sense
+//     (QUrl::StrictMode, with a scheme) is handed on; anything else (no text,
+//     a plain file name, a text with spaces, quotes or other characters that
+//     no URL holds) fails with ShellBadArgument and opens nothing. The desktop
+//     therefore only ever receives one well-formed URL, which starts with its
+//     scheme and so cannot be read as an option by a launcher.
+//   * When the desktop has nothing that opens the address, or cannot start
+//     it, the call fails with ShellNoLauncher. Nothing is shown or thrown in
+//     any case (Qt may log a warning of its own).
 //
-//   * The directory, when given, is the launcher's working directory; the
-//     show command is accepted and not used (the desktop decides how the
-//     started program's window appears).
+//   * The owner window, the directory and the show command are accepted and
+//     not used: the desktop decides where and how the opened program appears.
 //
 // The texts are narrow strings in the local 8-bit encoding; null stands for
 // "none".
@@ -46,9 +46,9 @@ class QWidget;
 constexpr int SW_SHOW = 5;
 
 // Results. Success is any value greater than 32; failures are 32 or less.
-constexpr int ShellOpened = 42;       // the request was handed to the launcher
-constexpr int ShellNoLauncher = 2;    // xdg-open missing or could not start
-constexpr int ShellBadArgument = 11;  // no file, or an argument refused
+constexpr int ShellOpened = 42;       // the address was handed to the desktop
+constexpr int ShellNoLauncher = 2;    // the desktop could not open the address
+constexpr int ShellBadArgument = 11;  // no address, or not a valid absolute URL
 constexpr int ShellNotSupported = 31; // an operation other than "open"
 
 int ShellExecuteA(QWidget* owner, const char* operation, const char* file,
@@ -56,7 +56,7 @@ int ShellExecuteA(QWidget* owner, const char* operation, const char* file,
                   int showCommand);
 
 // What ShellExecuteA runs. Tests install their own to see each call's six
-// arguments without starting anything.
+// arguments.
 using ShellExecuteHandler =
     std::function<int(QWidget* owner, const char* operation, const char* file,
                       const char* parameters, const char* directory,

@@ -1,15 +1,16 @@
 // The two link labels of the bottom bar: each click is one request to the
-// desktop shell, and a desktop without a browser or mail program changes
-// nothing in the window.
+// desktop shell, which hands its address to the desktop; a desktop without a
+// browser or mail program changes nothing in the window.
 
 #include <QLineEdit>
 
-#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/settings.h"
 #include "fixture.h"
-#include "platform/shell/shell_recorder.h"
+#include "tests/shell/desktop_urls.h"
+#include "tests/shell/shell_recorder.h"
 
 namespace {
 
@@ -17,21 +18,30 @@ const ShellCall BrowserRequest{nullptr, "open", "iexplore.exe", WebSiteAddress, 
                                SW_SHOW};
 const ShellCall MailRequest{nullptr, "open", std::string("mailto:") + SupportAddress,
                             std::nullopt, std::nullopt, SW_SHOW};
+const std::string WebSiteUrl = WebSiteAddress;
+const std::string MailUrl = std::string("mailto:") + SupportAddress;
 
-TEST_F(MainWindowTest, LinkClicksMakeExactlyTheirShellRequests) {
+// The main window with the desktop replaced for web and mail addresses, and
+// every shell request recorded on its way there.
+struct LinksTest : MainWindowTest {
+    DesktopUrls desktop;
     ShellRecorder shell;
+};
+
+TEST_F(LinksTest, LinkClicksMakeExactlyTheirShellRequests) {
     QTest::mouseClick(form->Label9, Qt::LeftButton);
     QTest::mouseClick(form->Label11, Qt::LeftButton);
     QTest::mouseClick(form->Label9, Qt::LeftButton);
     EXPECT_EQ(shell.calls(), (std::vector<ShellCall>{BrowserRequest, MailRequest, BrowserRequest}));
+    EXPECT_EQ(desktop.opened(), (std::vector<std::string>{WebSiteUrl, MailUrl, WebSiteUrl}));
+    EXPECT_EQ(shell.results(), (std::vector<int>{ShellOpened, ShellOpened, ShellOpened}));
     // The labels show exactly what their clicks use.
     EXPECT_EQ(form->Label9->text().toStdString(), WebSiteAddress);
     EXPECT_EQ(form->Label11->text().toStdString(), SupportAddress);
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
-TEST_F(MainWindowTest, LinksAnswerTheMouseOnly) {
-    ShellRecorder shell;
+TEST_F(LinksTest, LinksAnswerTheMouseOnly) {
     for (QWidget* label : {static_cast<QWidget*>(form->Label9), static_cast<QWidget*>(form->Label11)}) {
         EXPECT_EQ(label->focusPolicy(), Qt::NoFocus);
         EXPECT_EQ(label->cursor().shape(), Qt::PointingHandCursor);
@@ -50,12 +60,14 @@ TEST_F(MainWindowTest, LinksAnswerTheMouseOnly) {
     QTest::keyClick(focused, Qt::Key_Return);
     QTest::keyClick(focused, Qt::Key_Space);
     EXPECT_EQ(shell.calls(), std::vector<ShellCall>{MailRequest});
+    EXPECT_EQ(desktop.opened(), std::vector<std::string>{MailUrl});
 }
 
 TEST_F(MainWindowTest, LinksWithoutADesktopHandlerChangeNothing) {
-    // No xdg-open on the path: the real shell layer finds no launcher.
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", "/nonexistent");
+    // No handler registered and no desktop: the requests reach Qt, which has
+    // nothing to open them with.
+    ShellRecorder shell;
+    WithoutDesktop noDesktop;
     QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
     const std::vector<QString> before = Results();
     const QRect web = form->Label9->geometry(), mail = form->Label11->geometry();
@@ -63,8 +75,9 @@ TEST_F(MainWindowTest, LinksWithoutADesktopHandlerChangeNothing) {
     QTest::mouseClick(form->Label9, Qt::LeftButton);
     QTest::mouseClick(form->Label11, Qt::LeftButton);
     Settle(100);
-    qputenv("PATH", path);
 
+    EXPECT_EQ(shell.calls(), (std::vector<ShellCall>{BrowserRequest, MailRequest}));
+    EXPECT_EQ(shell.results(), (std::vector<int>{ShellNoLauncher, ShellNoLauncher}));
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_EQ(Results(), before);
     EXPECT_EQ(form->Label9->geometry(), web);

@@ -1,9 +1,11 @@
 #pragma once
 
-// A stand-in for the shell that records every request instead of starting
-// anything. While a ShellRecorder lives, ShellExecuteA goes to it; each call's
-// six arguments are copied (null texts stay distinguishable from empty ones)
-// and the call returns `result`.
+// Records every request to the shell and then lets the real shell carry it
+// out. While a ShellRecorder lives, ShellExecuteA goes to it; each call's six
+// arguments are copied (null texts stay distinguishable from empty ones),
+// passed on to DesktopShellExecute, and its result is kept and returned.
+// Together with DesktopUrls a test sees both what the program asked of the
+// shell and what reached the desktop.
 
 #include "platform/shell/shell.h"
 
@@ -37,25 +39,28 @@ inline std::ostream& operator<<(std::ostream& out, const ShellCall& call) {
 
 class ShellRecorder {
 public:
-    explicit ShellRecorder(int result = ShellOpened)
-        : result_(result),
-          scope_([this](QWidget* owner, const char* operation, const char* file,
+    ShellRecorder()
+        : scope_([this](QWidget* owner, const char* operation, const char* file,
                         const char* parameters, const char* directory,
                         int showCommand) {
               calls_.push_back({owner, copy(operation), copy(file),
                                 copy(parameters), copy(directory), showCommand});
-              return result_;
+              const int result = DesktopShellExecute(owner, operation, file, parameters,
+                                                     directory, showCommand);
+              results_.push_back(result);
+              return result;
           }) {}
 
     const std::vector<ShellCall>& calls() const { return calls_; }
-    void setResult(int result) { result_ = result; }
+    // What the real shell answered, call by call.
+    const std::vector<int>& results() const { return results_; }
 
 private:
     static std::optional<std::string> copy(const char* text) {
         return text ? std::optional<std::string>(text) : std::nullopt;
     }
 
-    int result_;
     std::vector<ShellCall> calls_;
+    std::vector<int> results_;
     ScopedShellExecuteHandler scope_;
 };
