@@ -8,7 +8,9 @@
 #include <QLocale>
 #include <QTextDocument>
 #include <QTextOption>
+#include <QPainter>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QtMath>
 
@@ -177,8 +179,8 @@ TDateTimePicker::TDateTimePicker(QWidget* parent) : QDateEdit(parent) {
     setDisplayFormat(ShortDateFormat(QLocale()));
     // Room for a four-digit year in the narrow field: a slimmer drop-down
     // button, and the text closer to the frame.
-    setStyleSheet(QStringLiteral("QDateEdit { padding: -1px -1px -1px -3px; }"
-                                 " QDateEdit::drop-down { width: 10px; }"));
+    setStyleSheet(QStringLiteral("QDateEdit { padding: -1px -1px -1px -2px; }"
+                                 " QDateEdit::drop-down { width: 9px; }"));
     connect(this, &QDateEdit::dateChanged, this, [this] {
         reported_ = true;
         emit OnChange();
@@ -197,6 +199,9 @@ TDateTimePicker::TDateTimePicker(QWidget* parent) : QDateEdit(parent) {
         colours.setColor(QPalette::Highlight, colours.color(QPalette::Button));
         colours.setColor(QPalette::HighlightedText, colours.color(QPalette::ButtonText));
         title->setPalette(colours);
+        // Under the style sheet above a palette no longer passes to the
+        // title's buttons by itself.
+        for (QWidget* part : title->findChildren<QWidget*>()) part->setPalette(colours);
     }
     FitCalendarHeaders();
 }
@@ -233,6 +238,26 @@ void TDateTimePicker::keyPressEvent(QKeyEvent* event) {
     const int before = currentSectionIndex();
     QDateEdit::keyPressEvent(event);
     advanced_ = !text.isEmpty() && text.front().isNumber() && currentSectionIndex() == before + 1;
+}
+
+void TDateTimePicker::paintEvent(QPaintEvent* event) {
+    QDateEdit::paintEvent(event);
+    QStyleOptionComboBox option;
+    option.initFrom(this);
+    option.editable = true;
+    option.frame = true;
+    const QRect button =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this);
+    // A triangle five pixels wide and three high in the button's middle.
+    const QPointF centre(button.left() + button.width() / 2.0, button.top() + button.height() / 2.0);
+    const QPointF corners[] = {centre + QPointF(-2.5, -1.5), centre + QPointF(2.5, -1.5),
+                               centre + QPointF(0, 1.5)};
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                     QPalette::ButtonText));
+    painter.drawPolygon(corners, 3);
 }
 
 bool TDateTimePicker::eventFilter(QObject* watched, QEvent* event) {

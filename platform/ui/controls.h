@@ -139,6 +139,8 @@ protected:
     // A separator typed just after a full part took the field on to the next
     // part is swallowed, so that a whole date can be typed as it is written.
     void keyPressEvent(QKeyEvent* event) override;
+    // The narrow drop-down button gets an arrow that still reads.
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

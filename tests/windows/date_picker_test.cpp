@@ -239,6 +239,7 @@ TEST(DatePicker, YearsShowFourDigitsAndTheTextFitsTheField) {
             const int used = qRound(QFontMetricsF(field->font()).horizontalAdvance(text)) + 1;
             EXPECT_LE(used, field->contentsRect().width() - 4) << name << " " << text.toStdString();
             EXPECT_TRUE(picker->rect().contains(field->geometry())) << name;
+            EXPECT_GE(field->x(), 1) << name << ": the field covers the frame's outer line";
         }
     }
 }
@@ -261,12 +262,19 @@ TEST_F(MainWindowTest, GreyedDayCountReadsAtFourAndAHalfToOne) {
                                                   << background.name().toStdString();
 }
 
-TEST(DatePicker, CalendarHeadersFitTheirCells) {
+TEST(DatePicker, CalendarHeadersFitTheirCellsAndTheTitleReads) {
     for (const QLocale& locale : {kC, kGerman, kArabic}) {
         const LocaleWindow window(locale);
         TDateTimePicker* picker = window.form->DateTimePicker2;
         QCalendarWidget* calendar = OpenCalendar(picker);
         EXPECT_EQ(ElidedHeaders(calendar), std::vector<QString>()) << locale.name().toStdString();
+        // The month in the title, drawn in the buttons' text colour on the
+        // title's button face.
+        const auto* title = calendar->findChild<QWidget*>("qt_calendar_navigationbar");
+        const auto* month = calendar->findChild<QWidget*>("qt_calendar_monthbutton");
+        ASSERT_TRUE(title && month);
+        EXPECT_GE(Contrast(month->palette().color(QPalette::HighlightedText),
+                           title->palette().color(QPalette::Highlight)), 4.5);
         QTest::keyClick(Days(calendar), Qt::Key_Escape);
     }
 }
