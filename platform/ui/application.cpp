@@ -115,7 +115,8 @@ void TApplication::ShowException(const std::exception& E) {
     const auto* own = dynamic_cast<const Exception*>(&E);
     const std::string message = ErrorBoxMessage(own ? std::string_view(own->Message()) : E.what());
     // The message quotes what the user typed: never read it as markup.
-    QMessageBox box(QMessageBox::Critical, title_, QString::fromStdString(message), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, title_, QString::fromStdString(message),
+                    QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

@@ -249,7 +249,7 @@ void TDateTimePicker::paintEvent(QPaintEvent* event) {
     const QRect button =
         style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this);
     // A triangle five pixels wide and three high in the button's middle.
-    const QPointF centre(button.left() + button.width() / 2.0, button.top() + button.height() / 2.0);
+    const QPointF centre = QRectF(button).center();
     const QPointF corners[] = {centre + QPointF(-2.5, -1.5), centre + QPointF(2.5, -1.5),
                                centre + QPointF(0, 1.5)};
     QPainter painter(this);
@@ -261,8 +261,10 @@ void TDateTimePicker::paintEvent(QPaintEvent* event) {
 }
 
 bool TDateTimePicker::eventFilter(QObject* watched, QEvent* event) {
-    const bool opened = event->type() == QEvent::Show && watched == calendarWidget()->window();
-    const bool pressed = event->type() == QEvent::MouseButtonPress && watched != calendarWidget()->window();
+    // Watched: the calendar's window, and the viewport of its days.
+    const bool popup = watched == calendarWidget()->window();
+    const bool opened = popup && event->type() == QEvent::Show;
+    const bool pressed = !popup && event->type() == QEvent::MouseButtonPress;
     if (opened || pressed) reported_ = false;
     return QDateEdit::eventFilter(watched, event);
 }
@@ -288,7 +290,7 @@ void TDateTimePicker::FitCalendarHeaders() {
         widest = std::max(widest, QFontMetricsF(font).horizontalAdvance(header.data().toString()));
     }
     const QMargins outside = calendar->contentsMargins();
-    const int needed = model->columnCount() * (qCeil(widest) + 2 * margin) + 2 * days->frameWidth() +
-                       outside.left() + outside.right();
+    const int needed = model->columnCount() * (qCeil(widest) + 2 * margin) +
+                       2 * days->frameWidth() + outside.left() + outside.right();
     calendar->setMinimumWidth(std::max(needed, calendar->sizeHint().width()));
 }

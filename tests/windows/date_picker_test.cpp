@@ -12,7 +12,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <memory>
 
 #include "fixture.h"
 
@@ -64,7 +63,8 @@ void TabIn(TForm1* form) {
 }
 
 QCalendarWidget* OpenCalendar(TDateTimePicker* picker) {
-    QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 5, picker->height() / 2));
+    const QPoint button(picker->width() - 5, picker->height() / 2);
+    QTest::mouseClick(picker, Qt::LeftButton, {}, button);
     QCalendarWidget* calendar = picker->calendarWidget();
     EXPECT_TRUE(QTest::qWaitFor([&] { return calendar->isVisible(); }, 2000));
     return calendar;
@@ -85,7 +85,8 @@ void ClickDay(QCalendarWidget* calendar, QDate date) {
             // The first row may show the previous month, the last the next.
             const bool shownMonth = !((row == 1 && day > 20) || (row >= 5 && day < 15));
             if (shownMonth && day == date.day()) {
-                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                                  view->visualRect(index).center());
                 return;
             }
         }
@@ -113,7 +114,8 @@ std::vector<QString> ElidedHeaders(QCalendarWidget* calendar) {
 // The date typed in the locale's own short format, separators and all, is
 // the date taken, and its day count follows; the focus stays in the field.
 TEST(DatePicker, TypingAWholeDateWithItsSeparatorsLandsOnThatDate) {
-    for (const QLocale& locale : {kC, kGerman, QLocale(QLocale::English, QLocale::UnitedStates)}) {
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    for (const QLocale& locale : {kC, kGerman, english}) {
         const LocaleWindow window(locale);
         TForm1* form = window.form;
         TDateTimePicker* picker = form->DateTimePicker2;
@@ -160,7 +162,8 @@ TEST_F(MainWindowTest, PartsAreWalkedInsideTheFieldAndTabLeavesIt) {
 
     TabIn(form);
     QTest::keyClick(picker, Qt::Key_Tab);
-    EXPECT_TRUE(form->PageControl1->isAncestorOf(QApplication::focusWidget())) << "Tab from the first part";
+    EXPECT_TRUE(form->PageControl1->isAncestorOf(QApplication::focusWidget()))
+        << "Tab from the first part";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     EXPECT_TRUE(picker->hasFocus());
     picker->setCurrentSectionIndex(1);
@@ -200,7 +203,7 @@ TEST_F(MainWindowTest, EachDayChosenInTheCalendarIsReportedOnce) {
     EXPECT_EQ(reports.count(), 3) << "a day that changes the date";
     EXPECT_EQ(form->Edit6->text(), QString::number(today.daysTo(other) + 1));
 
-    // Typed and stepped changes keep reporting once each.
+    // A step in the field and a date set keep reporting once each.
     TabIn(form);
     picker->setCurrentSectionIndex(picker->sectionCount() - 1);
     QTest::keyClick(picker, Qt::Key_Up);
@@ -216,7 +219,8 @@ TEST_F(MainWindowTest, EachDayChosenInTheCalendarIsReportedOnce) {
 // The year shows all four digits in every locale, and the whole text fits
 // the field at the form's size.
 TEST(DatePicker, YearsShowFourDigitsAndTheTextFitsTheField) {
-    for (const QLocale& locale : {kC, kGerman, QLocale(QLocale::English, QLocale::UnitedStates), kArabic}) {
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    for (const QLocale& locale : {kC, kGerman, english, kArabic}) {
         const LocaleWindow window(locale);
         TDateTimePicker* picker = window.form->DateTimePicker2;
         const std::string name = locale.name().toStdString();
@@ -232,7 +236,7 @@ TEST(DatePicker, YearsShowFourDigitsAndTheTextFitsTheField) {
                                  QDate::currentDate()}) {
             picker->setDate(date);
             const QString text = field->text();
-            EXPECT_TRUE(text.contains(QLocale().toString(date.year()).remove(QLocale().groupSeparator())))
+            EXPECT_TRUE(text.contains(QLocale().toString(date, QStringLiteral("yyyy"))))
                 << name << " " << text.toStdString();
             // A frameless line edit scrolls its text once it, with the cursor,
             // is wider than the field less its 2-pixel margins.
@@ -256,7 +260,8 @@ TEST_F(MainWindowTest, GreyedDayCountReadsAtFourAndAHalfToOne) {
     QColor darkest = Qt::white;
     for (int y = 3; y < picture.height() - 3; ++y)
         for (int x = 3; x < picture.width() - 3; ++x)
-            if (Luminance(picture.pixelColor(x, y)) < Luminance(darkest)) darkest = picture.pixelColor(x, y);
+            if (Luminance(picture.pixelColor(x, y)) < Luminance(darkest))
+                darkest = picture.pixelColor(x, y);
     const QColor background = picture.pixelColor(picture.width() - 4, picture.height() / 2);
     EXPECT_GE(Contrast(darkest, background), 4.5) << darkest.name().toStdString() << " on "
                                                   << background.name().toStdString();

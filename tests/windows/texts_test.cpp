@@ -30,7 +30,8 @@ TEST_F(MainWindowTest, MathsBoxesArePlainTextToo) {
     ASSERT_EQ(boxes.Texts(), (std::vector<QString>{"log: SING error", "log: SING error",
                                                    "log: DOMAIN error",
                                                    "Invalid floating point operation."}));
-    for (const Box& box : boxes.Boxes()) EXPECT_EQ(box.format, Qt::PlainText) << box.text.toStdString();
+    for (const Box& box : boxes.Boxes())
+        EXPECT_EQ(box.format, Qt::PlainText) << box.text.toStdString();
 }
 
 // The error box shows an exception's whole message, past a NUL character;
