@@ -25,6 +25,7 @@ void ShowMathError(std::string_view text) {
     QMessageBox box(QMessageBox::Critical, caption,
                     QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
                     QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -109,14 +110,23 @@ void TApplication::HandleException(QObject* Sender) {
 }
 
 void TApplication::ShowException(const std::exception& E) {
-    QMessageBox box(QMessageBox::Critical, title_, QString::fromStdString(ErrorBoxMessage(E.what())),
+    // An Exception's message may hold a NUL (typed text is quoted in it);
+    // what() would end there.
+    const auto* own = dynamic_cast<const Exception*>(&E);
+    const std::string message = ErrorBoxMessage(own ? std::string_view(own->Message()) : E.what());
+    // The message quotes what the user typed: never read it as markup.
+    QMessageBox box(QMessageBox::Critical, title_, QString::fromStdString(message),
                     QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
 bool Dispatch(const std::function<void()>& handler) { return Application->Dispatch(handler); }
 
 char DecimalSeparator() {
+    // The numbers are read and written as bytes: a separator that is no
+    // single byte (Arabic U+066B) is replaced by '.' both ways.
     const QString point = QLocale().decimalPoint();
-    return point.isEmpty() ? '.' : point.front().toLatin1();
+    if (point.size() != 1 || point.front().unicode() >= 0x80) return '.';
+    return static_cast<char>(point.front().unicode());
 }

@@ -58,8 +58,9 @@ public:
 
     // Reports the exception being handled (call from a catch block).
     void HandleException(QObject* Sender);
-    // The error box: the message with the full-stop rule, the title as
-    // caption, an error icon and an OK button.
+    // The error box: the message with the full-stop rule, as plain text, the
+    // title as caption, an error icon and an OK button. An Exception's whole
+    // Message() is shown, NUL characters included.
     void ShowException(const std::exception& E);
 
     // Called by TForm.
@@ -85,5 +86,6 @@ extern TApplication* Application;
 // Runs an event handler through the application's dispatch point.
 bool Dispatch(const std::function<void()>& handler);
 
-// The user's decimal separator, from the default QLocale.
+// The user's decimal separator, from the default QLocale; '.' where that
+// separator is no single byte.
 char DecimalSeparator();

@@ -8,6 +8,13 @@
 #include <QLocale>
 #include <QTextDocument>
 #include <QTextOption>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTableView>
+#include <QtMath>
+
+#include <algorithm>
 
 #include "platform/ui/forms.h"
 
@@ -138,21 +145,152 @@ void TTabSheet::showEvent(QShowEvent* event) {
 
 // ---- TDateTimePicker ----
 
+namespace {
+
+// The locale's short date format with its year widened to four digits. The C
+// locale's spells the month out; digits there.
+QString ShortDateFormat(const QLocale& locale) {
+    if (locale.language() == QLocale::C) return QStringLiteral("dd/MM/yyyy");
+    const QString format = locale.dateFormat(QLocale::ShortFormat);
+    QString widened;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format.at(i);
+        if (c == QLatin1Char('\'')) quoted = !quoted;
+        if (quoted || c != QLatin1Char('y')) {
+            widened += c;
+            ++i;
+            continue;
+        }
+        while (i < format.size() && format.at(i) == QLatin1Char('y')) ++i;
+        widened += QLatin1String("yyyy");
+    }
+    return widened;
+}
+
+QTableView* CalendarDays(QCalendarWidget* calendar) {
+    return calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+}
+
+}  // namespace
+
 TDateTimePicker::TDateTimePicker(QWidget* parent) : QDateEdit(parent) {
     setCalendarPopup(true);
-    // The C locale's short format spells the month out; use digits there.
-    const QLocale locale;
-    setDisplayFormat(locale.language() == QLocale::C ? QStringLiteral("dd/MM/yy")
-                                                     : locale.dateFormat(QLocale::ShortFormat));
-    connect(this, &QDateEdit::dateChanged, this, &TDateTimePicker::OnChange);
+    setDisplayFormat(ShortDateFormat(QLocale()));
+    // Room for a four-digit year in the narrow field: a slimmer drop-down
+    // button, and the text closer to the frame.
+    setStyleSheet(QStringLiteral("QDateEdit { padding: -1px -1px -1px -2px; }"
+                                 " QDateEdit::drop-down { width: 9px; }"));
+    connect(this, &QDateEdit::dateChanged, this, [this] {
+        reported_ = true;
+        emit OnChange();
+    });
+    QCalendarWidget* calendar = calendarWidget();
+    // A day clicked, or taken with Enter, is a choice even where it is the
+    // date already shown.
+    connect(calendar, &QCalendarWidget::clicked, this, &TDateTimePicker::DayChosen);
+    connect(calendar, &QCalendarWidget::activated, this, &TDateTimePicker::DayChosen);
+    calendar->window()->installEventFilter(this);
+    if (QTableView* days = CalendarDays(calendar)) days->viewport()->installEventFilter(this);
     // The drop-down calendar's title in the button-face colour.
-    if (auto* title = calendarWidget()->findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"))) {
+    if (auto* title = calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"))) {
         // It is drawn in the highlight colours; make those the button's.
         QPalette colours = title->palette();
         colours.setColor(QPalette::Highlight, colours.color(QPalette::Button));
         colours.setColor(QPalette::HighlightedText, colours.color(QPalette::ButtonText));
         title->setPalette(colours);
+        // Under the style sheet above a palette no longer passes to the
+        // title's buttons by itself.
+        for (QWidget* part : title->findChildren<QWidget*>()) part->setPalette(colours);
     }
+    FitCalendarHeaders();
 }
 
-bool TDateTimePicker::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
+bool TDateTimePicker::event(QEvent* event) {
+    if (event->type() == QEvent::FocusIn) advanced_ = false;
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        const bool back = key->key() == Qt::Key_Backtab ||
+                          (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+        if (plain && (back || key->key() == Qt::Key_Tab)) {
+            QWidget::focusNextPrevChild(!back);
+            return true;
+        }
+    }
+    return QDateEdit::event(event);
+}
+
+bool TDateTimePicker::focusNextPrevChild(bool next) {
+    if (currentSectionIndex() == (next ? sectionCount() - 1 : 0)) return true;
+    return QDateEdit::focusNextPrevChild(next);
+}
+
+void TDateTimePicker::keyPressEvent(QKeyEvent* event) {
+    const QString text = event->text();
+    const bool separator = !text.isEmpty() && !text.front().isLetterOrNumber() &&
+                           displayFormat().contains(text);
+    if (separator && advanced_) {
+        advanced_ = false;
+        event->accept();
+        return;
+    }
+    const int before = currentSectionIndex();
+    QDateEdit::keyPressEvent(event);
+    advanced_ = !text.isEmpty() && text.front().isNumber() && currentSectionIndex() == before + 1;
+}
+
+void TDateTimePicker::paintEvent(QPaintEvent* event) {
+    QDateEdit::paintEvent(event);
+    QStyleOptionComboBox option;
+    option.initFrom(this);
+    option.editable = true;
+    option.frame = true;
+    const QRect button =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this);
+    // A triangle five pixels wide and three high in the button's middle.
+    const QPointF centre = QRectF(button).center();
+    const QPointF corners[] = {centre + QPointF(-2.5, -1.5), centre + QPointF(2.5, -1.5),
+                               centre + QPointF(0, 1.5)};
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                     QPalette::ButtonText));
+    painter.drawPolygon(corners, 3);
+}
+
+bool TDateTimePicker::eventFilter(QObject* watched, QEvent* event) {
+    // Watched: the calendar's window, and the viewport of its days.
+    const bool popup = watched == calendarWidget()->window();
+    const bool opened = popup && event->type() == QEvent::Show;
+    const bool pressed = !popup && event->type() == QEvent::MouseButtonPress;
+    if (opened || pressed) reported_ = false;
+    return QDateEdit::eventFilter(watched, event);
+}
+
+void TDateTimePicker::DayChosen() {
+    // A pressed day that changed the date has been reported already.
+    if (reported_) return;
+    reported_ = true;
+    emit OnChange();
+}
+
+void TDateTimePicker::FitCalendarHeaders() {
+    QCalendarWidget* calendar = calendarWidget();
+    QTableView* days = CalendarDays(calendar);
+    if (!days) return;
+    days->ensurePolished();
+    const int margin = days->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, days) + 1;
+    const QAbstractItemModel* model = days->model();
+    qreal widest = 0;
+    for (int column = 0; column < model->columnCount(); ++column) {
+        const QModelIndex header = model->index(0, column);
+        const QFont font = header.data(Qt::FontRole).value<QFont>().resolve(days->font());
+        widest = std::max(widest, QFontMetricsF(font).horizontalAdvance(header.data().toString()));
+    }
+    const QMargins outside = calendar->contentsMargins();
+    const int needed = model->columnCount() * (qCeil(widest) + 2 * margin) +
+                       2 * days->frameWidth() + outside.left() + outside.right();
+    calendar->setMinimumWidth(std::max(needed, calendar->sizeHint().width()));
+}

@@ -117,8 +117,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
-// A date picker with a drop-down calendar, in the locale's short date format;
-// reports each change of its date, however it is made.
+// A date picker with a drop-down calendar, in the locale's short date format
+// with a four-digit year. Reports each change of its date, however it is
+// made, and each day chosen in the calendar, also the day already shown; one
+// report for a choice that changes the date, none for closing the calendar.
 class TDateTimePicker : public QDateEdit {
     Q_OBJECT
 
@@ -129,6 +131,26 @@ signals:
     void OnChange();
 
 protected:
-    // Tab leaves the control; the arrow keys move between the date's parts.
+    // Tab and Shift+Tab leave the control.
+    bool event(QEvent* event) override;
+    // The separator key and Ctrl+Left/Right move between the date's parts,
+    // and stay in the field at either end.
     bool focusNextPrevChild(bool next) override;
+    // A separator typed just after a full part took the field on to the next
+    // part is swallowed, so that a whole date can be typed as it is written.
+    void keyPressEvent(QKeyEvent* event) override;
+    // The narrow drop-down button gets an arrow that still reads.
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void DayChosen();
+    // Widens the calendar so that every weekday header fits its column.
+    void FitCalendarHeaders();
+
+    // Whether the date shown has been reported since the calendar opened or
+    // was last pressed.
+    bool reported_ = false;
+    // Whether the last key filled a part and moved on to the next one.
+    bool advanced_ = false;
 };

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTest>
 
 BoxAnswerer::BoxAnswerer() {
@@ -20,7 +21,10 @@ std::vector<QString> BoxAnswerer::Texts() const {
 void BoxAnswerer::Poll() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
-    boxes_.push_back({box->windowTitle(), box->text(), box->icon()});
+    const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    boxes_.push_back({box->windowTitle(), box->text(), box->icon(),
+                      label ? label->textFormat() : box->textFormat(),
+                      label ? label->text() : QString()});
     if (QAbstractButton* ok = box->button(QMessageBox::Ok))
         QTest::mouseClick(ok, Qt::LeftButton);
     else

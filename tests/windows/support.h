@@ -21,6 +21,9 @@ struct Box {
     QString title;
     QString text;
     QMessageBox::Icon icon;
+    // How the box's label reads its text, and the text it shows.
+    Qt::TextFormat format;
+    QString shown;
 };
 
 // Answers every QMessageBox that becomes the active modal widget while it
