@@ -37,7 +37,7 @@ double Contrast(const QColor& a, const QColor& b) {
 struct LocaleWindow {
     explicit LocaleWindow(const QLocale& locale) {
         QLocale::setDefault(locale);
-        app.SetTitle(QStringLiteral("Tarvelo 1.3"));
+        app.SetTitle(QString::fromLatin1(ApplicationTitle));
         app.CreateForm(form);
         form->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(form));
