@@ -10,6 +10,7 @@
 #include <QPointF>
 #include <QRect>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 
 #include <functional>
@@ -51,6 +52,37 @@ inline QPoint OnViewport(const TChart& chart, QPointF chartPoint)
 {
     return chart.mapFromScene(chart.chart()->mapToScene(chartPoint));
 }
+
+// The form with its chart and series, for test fixtures.
+struct ChartFormParts {
+    TestForm form;
+    TChart* chart = form.ui.Chart1;
+    TLineSeries* series[4] = {form.ui.Series1, form.ui.Series2, form.ui.Series3, form.ui.Series4};
+
+    void Flush()
+    {
+        QApplication::processEvents();
+        chart->FlushUpdates();
+    }
+
+    QRectF Plot() const { return chart->chart()->plotArea(); }
+
+    // Drags the mouse over the viewport from one point of the plot area to
+    // another, given as fractions of its width and height.
+    void Drag(double fromX, double fromY, double toX, double toY)
+    {
+        const QRectF plot = Plot();
+        auto at = [&](double fx, double fy) {
+            return OnViewport(*chart, QPointF(plot.left() + fx * plot.width(), plot.top() + fy * plot.height()));
+        };
+        QWidget* viewport = chart->viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, at(fromX, fromY));
+        QTest::mouseMove(viewport, at((fromX + toX) / 2, (fromY + toY) / 2));
+        QTest::mouseMove(viewport, at(toX, toY));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(toX, toY));
+        Flush();
+    }
+};
 
 // Pixels of the picture inside rect (viewport coordinates) that pass test.
 inline int CountPixels(const TChart& chart, const QImage& picture, const QRect& rect,
