@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "chart_form.h"
-#include "drawn_labels.h"
 
 namespace {
 
@@ -207,8 +206,6 @@ TEST_F(AxisTest, ZeroIsLabelledWithoutASign)
 }
 
 // --- markers -------------------------------------------------------------------------
-
-bool IsLightCyan(QColor c) { return c.red() > 90 && c.red() < 170 && c.green() > 230 && c.blue() > 230; }
 
 TEST_F(AxisTest, MarkersStayWhilePointsStandThreePixelsApart)
 {

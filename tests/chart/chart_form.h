@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "platform/chart/chart.h"
+#include "chart_probe.h"
 #include "ui_chart_form.h"
 
 class TestForm : public QWidget {
@@ -45,12 +46,6 @@ inline void Fill(TLineSeries* series, int first, int count, const std::function<
 {
     for (int i = 0; i < count; ++i)
         series->Add(f(first + i), QString::number(first + i), colour);
-}
-
-// A point of the chart's own coordinates (plot area) on the view's viewport.
-inline QPoint OnViewport(const TChart& chart, QPointF chartPoint)
-{
-    return chart.mapFromScene(chart.chart()->mapToScene(chartPoint));
 }
 
 // The form with its chart and series, for test fixtures.
@@ -83,23 +78,3 @@ struct ChartFormParts {
         Flush();
     }
 };
-
-// Pixels of the picture inside rect (viewport coordinates) that pass test.
-inline int CountPixels(const TChart& chart, const QImage& picture, const QRect& rect,
-                       const std::function<bool(QColor)>& test)
-{
-    const QPoint offset = chart.viewport()->pos();
-    int n = 0;
-    const QRect area = rect.translated(offset).intersected(picture.rect());
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (test(picture.pixelColor(x, y)))
-                ++n;
-        }
-    }
-    return n;
-}
-
-inline bool IsBlue(QColor c) { return c.blue() > 180 && c.red() < 110 && c.green() < 110; }
-inline bool IsGreen(QColor c) { return c.green() > 90 && c.red() < 90 && c.blue() < 90; }
-inline bool IsRed(QColor c) { return c.red() > 180 && c.green() < 90 && c.blue() < 90; }

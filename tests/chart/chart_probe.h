@@ -1,9 +1,14 @@
 #pragma once
 
-// What a chart shows as the scene holds it: the left axis' labels as Qt laid
-// them out, and a watchdog for drawings that might never finish.
+// What a chart shows: its pixels, the left axis' labels as Qt laid them out;
+// and a watchdog for drawings that might never finish.
 
 #include <QChart>
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QPointF>
+#include <QRect>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QRectF>
@@ -14,12 +19,41 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/chart/chart.h"
+
+// A point of the chart's own coordinates (plot area) on the view's viewport.
+inline QPoint OnViewport(const TChart& chart, QPointF chartPoint)
+{
+    return chart.mapFromScene(chart.chart()->mapToScene(chartPoint));
+}
+
+// Pixels of the picture inside rect (viewport coordinates) that pass test.
+inline int CountPixels(const TChart& chart, const QImage& picture, const QRect& rect,
+                       const std::function<bool(QColor)>& test)
+{
+    const QPoint offset = chart.viewport()->pos();
+    int n = 0;
+    const QRect area = rect.translated(offset).intersected(picture.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (test(picture.pixelColor(x, y)))
+                ++n;
+        }
+    }
+    return n;
+}
+
+inline bool IsBlue(QColor c) { return c.blue() > 180 && c.red() < 110 && c.green() < 110; }
+inline bool IsGreen(QColor c) { return c.green() > 90 && c.red() < 90 && c.blue() < 90; }
+inline bool IsRed(QColor c) { return c.red() > 180 && c.green() < 90 && c.blue() < 90; }
+// The fill of Series1's markers.
+inline bool IsLightCyan(QColor c) { return c.red() > 90 && c.red() < 170 && c.green() > 230 && c.blue() > 230; }
 
 struct DrawnLabel {
     QString text;
