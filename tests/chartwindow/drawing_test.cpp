@@ -214,6 +214,13 @@ TEST_F(DrawingTest, Pictures) {
     form->Edit3->setText("20");
     Select(1, 2);
     save("nearly-flat-delta");
+    form->Edit1->setText("162.99202158853583");
+    form->Edit2->setText("7902.8349520200773");
+    form->Edit3->setText("0.010220954809403972");
+    form->Edit4->setText("1056.1236404436265");
+    ExpireIn(137);
+    Select(1, 4);
+    save("once-hung-index-theta");
 }
 
 }  // namespace
