@@ -17,6 +17,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 
@@ -30,6 +31,24 @@ constexpr double kMinLabelSpacing = 20;
 constexpr double kTurnedLabelSpacing = 1.75;
 // Least distance between two left-axis ticks, in pixels.
 constexpr double kMinTickSpacing = 40;
+// The left axis reaches no further than this either way, so that every span
+// and step formed from its ends stays a finite double.
+constexpr double kLargestValue = DBL_MAX / 8;
+// A left range narrower than this share of its largest end, or narrower than
+// kSmallestSpan, is taken as flat: its variation is below what labels show.
+constexpr double kFlatShare = 1e-9;
+constexpr double kSmallestSpan = 1e-290;
+// Rounding the left range out to whole steps ignores an excess of less than
+// this share of a step.
+constexpr double kRoundingTolerance = 1e-3;
+// Left labels that would take more digits than this are written with an
+// exponent.
+constexpr int kMostPlainDigits = 12;
+// Least distance between neighbouring points, in pixels, for markers to be
+// drawn; closer points are drawn as the line alone.
+constexpr double kMinMarkerSpacing = 3;
+// Text for an axis that has no labels to show; it is drawn transparent.
+constexpr char16_t kPlaceholderLabel[] = u"0000";
 // A drag shorter than this in either direction neither zooms nor unzooms.
 constexpr int kMinDragPixels = 6;
 // Appended to repeated bottom labels: the axis keeps only one of equal texts.
@@ -46,6 +65,151 @@ double NiceStep(double raw)
             return m * power;
     }
     return 10 * power;
+}
+
+// The range a left axis shows for values from low to high, before rounding
+// out: within the largest magnitude it can show, and with a small band around
+// the middle when the values are flat or nearly so.
+void FitLeftRange(double& low, double& high)
+{
+    low = std::clamp(low, -kLargestValue, kLargestValue);
+    high = std::clamp(high, -kLargestValue, kLargestValue);
+    const double largest = std::max(std::abs(low), std::abs(high));
+    if (high - low >= std::max(largest * kFlatShare, kSmallestSpan))
+        return;
+    const double middle = low + (high - low) / 2;
+    const double pad = std::abs(middle) / 10 >= kSmallestSpan ? std::abs(middle) / 10 : 1;
+    low = middle - pad;
+    high = middle + pad;
+}
+
+// A fixed (zoomed) range made wide enough for ticks to stay apart.
+void WidenLeftRange(double& low, double& high)
+{
+    low = std::clamp(low, -kLargestValue, kLargestValue);
+    high = std::clamp(high, -kLargestValue, kLargestValue);
+    const double least = std::max(std::max(std::abs(low), std::abs(high)) * kFlatShare, kSmallestSpan);
+    if (high - low >= least)
+        return;
+    const double middle = low + (high - low) / 2;
+    low = middle - least / 2;
+    high = middle + least / 2;
+}
+
+// Ticks of a left axis: whole multiples of a step of 1, 2 or 5 times a power
+// of ten, at most one per kMinTickSpacing pixels.
+struct LeftTicks {
+    double low;
+    double high;
+    double step;
+    std::vector<double> at;
+};
+
+// With roundOut the range grows to the nearest ticks outside it, so that
+// both its ends carry one (up to the rounding tolerance); otherwise it stays and only the ticks inside it
+// are kept. low < high, both finite, as FitLeftRange or WidenLeftRange give.
+LeftTicks MakeLeftTicks(double low, double high, double plotHeight, bool roundOut)
+{
+    const double most = std::max(1.0, std::floor(plotHeight / kMinTickSpacing));
+    double step = NiceStep((high - low) / most);
+    double first = 0, last = 0;
+    for (;;) {
+        if (roundOut) {
+            first = std::floor(low / step + kRoundingTolerance);
+            last = std::ceil(high / step - kRoundingTolerance);
+            if (last <= first)
+                last = first + 1;
+        } else {
+            first = std::ceil(low / step);
+            last = std::floor(high / step);
+        }
+        const double next = NiceStep(step * 1.5);
+        if (last - first <= most || !std::isfinite(next) || next <= step)
+            break;
+        step = next;
+    }
+    LeftTicks ticks{low, high, step, {}};
+    for (double k = first; k <= last; ++k) {
+        const double at = k * step;
+        ticks.at.push_back(at == 0 ? 0.0 : at); // no negative zero
+    }
+    if (roundOut) {
+        // An excess within the tolerance still counts, a fraction of a pixel
+        // beyond the end tick.
+        ticks.low = std::min(ticks.at.front(), low);
+        ticks.high = std::max(ticks.at.back(), high);
+    }
+    return ticks;
+}
+
+// The label of a tick at value, for ticks step apart on an axis reaching
+// largest either way: as many decimals as the step needs, or an exponent
+// where the plain digits would be too many. Zero carries no sign.
+QString LeftLabel(double value, double step, double largest, const QLocale& locale)
+{
+    const int stepDigit = int(std::floor(std::log10(step) + 1e-9));
+    const int leadDigit = largest > 0 ? int(std::floor(std::log10(largest) + 1e-9)) : 0;
+    const int decimals = std::max(0, -stepDigit);
+    const bool plain = std::max(leadDigit, 0) + 1 + decimals <= kMostPlainDigits;
+    if (value == 0)
+        return plain ? locale.toString(0.0, 'f', decimals) : locale.toString(0);
+    QString text = plain ? locale.toString(value, 'f', decimals)
+                         : locale.toString(value, 'e', std::max(0, leadDigit - stepDigit));
+    // A value that rounds to zero is written without its sign.
+    bool nonZero = false;
+    for (QChar c : text) {
+        if (c == QLatin1Char('e') || c == QLatin1Char('E'))
+            break;
+        if (c.isDigit() && c.digitValue() != 0) {
+            nonZero = true;
+            break;
+        }
+    }
+    if (!nonZero && text.startsWith(locale.negativeSign()))
+        text.remove(0, locale.negativeSign().size());
+    return text;
+}
+
+// The part of the polyline points that lies between low and high: segments
+// that leave the band end where they cross it. Keeps pixel coordinates small
+// when values lie far outside the shown range.
+void ClipToBand(QList<QPointF>& points, double low, double high)
+{
+    bool inside = true;
+    for (const QPointF& p : points) {
+        if (p.y() < low || p.y() > high) {
+            inside = false;
+            break;
+        }
+    }
+    if (inside)
+        return;
+    auto crossing = [](const QPointF& a, const QPointF& b, double y) {
+        // Halved first, so that differences of huge values do not overflow.
+        const double t = (y / 2 - a.y() / 2) / (b.y() / 2 - a.y() / 2);
+        return QPointF(a.x() + t * (b.x() - a.x()), y);
+    };
+    QList<QPointF> clipped;
+    clipped.reserve(points.size() + 8);
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const QPointF& b = points[i];
+        const bool bIn = b.y() >= low && b.y() <= high;
+        if (i > 0) {
+            const QPointF& a = points[i - 1];
+            const bool aIn = a.y() >= low && a.y() <= high;
+            if (aIn && !bIn) {
+                clipped.append(crossing(a, b, b.y() < low ? low : high));
+            } else if (!aIn && bIn) {
+                clipped.append(crossing(a, b, a.y() < low ? low : high));
+            } else if (!aIn && !bIn && (a.y() < low) != (b.y() < low)) {
+                clipped.append(crossing(a, b, a.y() < low ? low : high));
+                clipped.append(crossing(a, b, b.y() < low ? low : high));
+            }
+        }
+        if (bIn)
+            clipped.append(b);
+    }
+    points = std::move(clipped);
 }
 
 // Appends the points first..last of values as they can be seen at width
@@ -312,10 +476,9 @@ void TChartTitle::SetFont(const QFont& font)
 // TChart
 
 TChart::TChart(QWidget* parent)
-    : QChartView(parent), title_(*this), chart_(new QChart), axisX_(new QCategoryAxis),
-      axisY_(new QValueAxis)
+    : QChartView(new QChart, parent), title_(*this), chart_(QChartView::chart()),
+      axisX_(new QCategoryAxis), axisY_(new QCategoryAxis)
 {
-    setChart(chart_);
     setFrameStyle(QFrame::Box | QFrame::Raised);
     setLineWidth(1);
     setMidLineWidth(1);
@@ -342,16 +505,19 @@ TChart::TChart(QWidget* parent)
 
     chart_->addAxis(axisX_, Qt::AlignBottom);
     chart_->addAxis(axisY_, Qt::AlignLeft);
+    // Both axes carry their labels at values of their own choosing, so that
+    // Qt forms no ticks of its own.
     axisX_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    axisY_->setTickType(QValueAxis::TicksDynamic);
-    axisY_->setTickAnchor(0);
-    axisY_->setMinorTickCount(3);
+    axisY_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(axisX_), static_cast<QAbstractAxis*>(axisY_)}) {
         axis->setLabelsBrush(Qt::black);
         axis->setTitleBrush(Qt::black);
         axis->setLinePenColor(Qt::black);
     }
-    ShowBottomPlaceholder(1);
+    axisX_->setRange(-1, 1);
+    ShowPlaceholder(axisX_, 1);
+    axisY_->setRange(0, 1);
+    ShowPlaceholder(axisY_, 1);
 
     band_ = new QRubberBand(QRubberBand::Rectangle, viewport());
     band_->hide();
@@ -456,6 +622,7 @@ void TChart::Rebuild()
     }
 
     double x0, x1, y0, y1;
+    bool hasLeftValues = true;
     if (zoomed_) {
         x0 = zoomX_[0];
         x1 = zoomX_[1];
@@ -476,10 +643,18 @@ void TChart::Rebuild()
             y1 = any ? std::max(y1, high) : high;
             any = true;
         }
-        if (any && y0 == y1) {
-            const double pad = y0 == 0 ? 1 : std::abs(y0) / 10;
-            y0 -= pad;
-            y1 += pad;
+        if (any)
+            FitLeftRange(y0, y1);
+        hasLeftValues = any;
+    }
+    if (zoomed_) {
+        WidenLeftRange(y0, y1);
+        // Zoomed into less than a thousandth of a point, the bottom range
+        // stops narrowing.
+        if (!(x1 - x0 >= 1e-3)) {
+            const double middle = x0 + (x1 - x0) / 2;
+            x0 = middle - 5e-4;
+            x1 = middle + 5e-4;
         }
     }
 
@@ -493,8 +668,8 @@ void TChart::Rebuild()
     QSizeF plot = plotSize();
     for (int pass = 0; pass < 2; ++pass) {
         ApplyBottomLabels(x0, x1, plot.width(), longest);
-        axisX_->setRange(x0, x1);
-        ApplyLeftTicks(y0, y1, plot.height());
+        SetRange(axisX_, x0, x1);
+        ApplyLeftTicks(y0, y1, plot.height(), hasLeftValues);
         chart_->layout()->activate();
         const QSizeF laidOut = plotSize();
         const bool settled = std::abs(laidOut.width() - plot.width()) < 1 && std::abs(laidOut.height() - plot.height()) < 1;
@@ -536,41 +711,81 @@ void TChart::ApplyBottomLabels(double low, double high, double plotWidth, const 
         return;
     for (const QString& label : axisX_->categoriesLabels())
         axisX_->remove(label);
-    axisX_->setStartValue(wanted.isEmpty() ? low : wanted.front().second - 1);
-    for (const auto& [text, x] : wanted)
-        axisX_->append(text, x);
-    if (wanted.isEmpty())
-        ShowBottomPlaceholder(high);
-    else
+    if (wanted.isEmpty()) {
+        ShowPlaceholder(axisX_, high);
+    } else {
+        axisX_->setStartValue(wanted.front().second - 1);
+        for (const auto& [text, x] : wanted)
+            axisX_->append(text, x);
         axisX_->setLabelsBrush(Qt::black);
+    }
     shownLabels_ = wanted;
 }
 
 // Qt lays out a category axis by its labels: without any, the axis title is
-// pushed to the top of the chart, and with labels too short it is cut to
+// pushed to the edge of the chart, and with labels too short it is cut to
 // "...". With no labels to show, the axis carries one of ordinary size that
-// is not drawn.
-void TChart::ShowBottomPlaceholder(double at)
+// is not drawn, beyond the end of its range so that neither its tick nor its
+// grid line falls inside the plot.
+void TChart::ShowPlaceholder(QCategoryAxis* axis, double high)
 {
-    axisX_->append(QStringLiteral("0000"), at);
-    axisX_->setLabelsBrush(Qt::transparent);
+    for (const QString& label : axis->categoriesLabels())
+        axis->remove(label);
+    const double beyond = high + std::max(1.0, std::abs(high));
+    axis->setStartValue(beyond);
+    axis->append(QString::fromUtf16(kPlaceholderLabel), beyond + std::max(1.0, std::abs(beyond)));
+    axis->setLabelsBrush(Qt::transparent);
 }
 
-void TChart::ApplyLeftTicks(double low, double high, double plotHeight)
+// Qt keeps an axis' range when the new ends compare fuzzily equal to the
+// old ones (to 1e-12, and near zero absolutely): passing through a far range
+// first makes it take any range exactly.
+void TChart::SetRange(QValueAxis* axis, double low, double high)
 {
-    const double ticks = std::max(2.0, std::floor(plotHeight / kMinTickSpacing));
-    const double step = NiceStep((high - low) / ticks);
-    if (!zoomed_ && std::isfinite(high - low)) {
-        low = std::floor(low / step) * step;
-        high = std::ceil(high / step) * step;
+    if (axis->min() == low && axis->max() == high)
+        return;
+    axis->setRange(low, high);
+    if (axis->min() == low && axis->max() == high)
+        return;
+    axis->setRange(-DBL_MAX / 4, DBL_MAX / 4);
+    axis->setRange(low, high);
+}
+
+void TChart::ApplyLeftTicks(double low, double high, double plotHeight, bool hasValues)
+{
+    QList<std::pair<QString, double>> wanted;
+    if (hasValues) {
+        const LeftTicks ticks = MakeLeftTicks(low, high, plotHeight, !zoomed_);
+        low = ticks.low;
+        high = ticks.high;
+        const double largest = std::max(std::abs(low), std::abs(high));
+        const QLocale locale = chart_->locale();
+        for (double at : ticks.at)
+            wanted.append({LeftLabel(at, ticks.step, largest, locale), at});
     }
-    const int decimals = std::clamp(int(-std::floor(std::log10(step) + 1e-9)), 0, 12);
-    const QString format = QStringLiteral("%.%1f").arg(decimals);
-    if (axisY_->labelFormat() != format)
-        axisY_->setLabelFormat(format);
-    if (axisY_->tickInterval() != step)
-        axisY_->setTickInterval(step);
-    axisY_->setRange(low, high);
+    if (wanted == shownLeftLabels_ && low == leftLow_ && high == leftHigh_ && !wanted.isEmpty())
+        return;
+
+    // Qt treats spans below 1e-12 as empty and compares ends only to 12
+    // digits: it is given the range shifted to start at 0 and scaled by a
+    // power of two to a span between 1 and 2.
+    leftLow_ = low;
+    leftHigh_ = high;
+    leftUnit_ = std::ldexp(1.0, -std::ilogb(high - low));
+    SetRange(axisY_, 0, ToAxisY(high));
+    for (const QString& label : axisY_->categoriesLabels())
+        axisY_->remove(label);
+    if (wanted.isEmpty()) {
+        ShowPlaceholder(axisY_, axisY_->max());
+    } else {
+        // The first category starts below the range, so that no tick of its
+        // own shows; each label stands at the end of its category.
+        axisY_->setStartValue(-1);
+        for (const auto& [text, at] : wanted)
+            axisY_->append(text, ToAxisY(at));
+        axisY_->setLabelsBrush(Qt::black);
+    }
+    shownLeftLabels_ = wanted;
 }
 
 void TChart::DrawSeries(const Link& link, double low, double high, double plotWidth)
@@ -590,7 +805,7 @@ void TChart::DrawSeries(const Link& link, double low, double high, double plotWi
 
     const int markerSize = 2 * std::max(series.pointerHorizSize(), series.pointerVertSize()) + 1;
     const double perPoint = high > low ? plotWidth / (high - low) : plotWidth;
-    const bool markers = series.pointerVisible() && perPoint >= markerSize + 1;
+    const bool markers = series.pointerVisible() && perPoint >= kMinMarkerSpacing;
     if (markers) {
         const QImage image = PointerImage(series, markerSize);
         if (drawn.markerSize() != markerSize)
@@ -604,8 +819,17 @@ void TChart::DrawSeries(const Link& link, double low, double high, double plotWi
 
     const int first = static_cast<int>(std::clamp(std::floor(low) - 1, 0.0, double(series.Count() - 1)));
     const int last = static_cast<int>(std::clamp(std::ceil(high) + 1, 0.0, double(series.Count() - 1)));
+    // One pixel column of the device per bucket: on a screen of a higher
+    // pixel ratio the line keeps the detail it can show.
+    const double columns = plotWidth * std::max(1.0, devicePixelRatioF());
     QList<QPointF> points;
-    ReducePoints(series.values_, first, last, low, high, plotWidth, points);
+    ReducePoints(series.values_, first, last, low, high, columns, points);
+    // Points far outside the left range are cut where their segments leave
+    // a band one range wide around it.
+    const double span = leftHigh_ - leftLow_;
+    ClipToBand(points, leftLow_ - span, leftHigh_ + span);
+    for (QPointF& p : points)
+        p.setY(ToAxisY(p.y()));
     drawn.replace(points);
     drawn.setVisible(true);
 }
@@ -615,29 +839,40 @@ std::pair<double, double> TChart::BottomRange() const
     return {axisX_->min(), axisX_->max()};
 }
 
-std::pair<double, double> TChart::LeftRange() const
+QList<QPointF> TChart::DrawnPoints(int index) const
 {
-    return {axisY_->min(), axisY_->max()};
+    QList<QPointF> points = DrawnSeries(index)->points();
+    for (QPointF& p : points)
+        p.setY(leftLow_ + p.y() / leftUnit_);
+    return points;
 }
 
-QStringList TChart::BottomLabels() const
+std::pair<double, double> TChart::LeftRange() const
+{
+    return {leftLow_, leftHigh_};
+}
+
+// The texts (without fillers) or the places of shown labels.
+static QStringList TextsOf(const QList<std::pair<QString, double>>& labels)
 {
     QStringList texts;
-    for (const auto& label : shownLabels_) {
-        QString text = label.first;
-        text.remove(kLabelFiller);
-        texts.append(text);
-    }
+    for (const auto& label : labels)
+        texts.append(QString(label.first).remove(kLabelFiller));
     return texts;
 }
 
-QList<double> TChart::BottomLabelPositions() const
+static QList<double> PlacesOf(const QList<std::pair<QString, double>>& labels)
 {
-    QList<double> positions;
-    for (const auto& label : shownLabels_)
-        positions.append(label.second);
-    return positions;
+    QList<double> places;
+    for (const auto& label : labels)
+        places.append(label.second);
+    return places;
 }
+
+QStringList TChart::BottomLabels() const { return TextsOf(shownLabels_); }
+QList<double> TChart::BottomLabelPositions() const { return PlacesOf(shownLabels_); }
+QStringList TChart::LeftLabels() const { return TextsOf(shownLeftLabels_); }
+QList<double> TChart::LeftLabelPositions() const { return PlacesOf(shownLeftLabels_); }
 
 // --- static settings -------------------------------------------------------
 
@@ -719,7 +954,8 @@ double TChart::ToValueX(double px) const
 double TChart::ToValueY(double py) const
 {
     const QRectF area = chart_->plotArea();
-    return axisY_->max() - (py - area.top()) / area.height() * (axisY_->max() - axisY_->min());
+    const double along = (area.bottom() - py) / area.height();
+    return leftLow_ + along * (leftHigh_ - leftLow_);
 }
 
 void TChart::mousePressEvent(QMouseEvent* event)

@@ -200,9 +200,14 @@ public:
     std::pair<double, double> LeftRange() const;
     QStringList BottomLabels() const;           // texts, left to right
     QList<double> BottomLabelPositions() const; // their x values
+    // The Qt series drawn for series index; its y values are in the Qt
+    // axis' units, which DrawnPoints gives back in the series' values.
     const QLineSeries* DrawnSeries(int index) const { return links_.at(static_cast<std::size_t>(index)).drawn; }
+    QList<QPointF> DrawnPoints(int index) const;
+    QStringList LeftLabels() const;              // texts, bottom to top
+    QList<double> LeftLabelPositions() const;    // their values
     QCategoryAxis* BottomAxis() const { return axisX_; }
-    QValueAxis* LeftAxis() const { return axisY_; }
+    QCategoryAxis* LeftAxis() const { return axisY_; }
 
     // Properties.
     QStringList titleText() const { return title_.Lines(); }
@@ -271,16 +276,19 @@ private:
     void ApplyMargins();
     void SetMargin(int side, int percent);
     void ApplyBottomLabels(double low, double high, double plotWidth, const TLineSeries* source);
-    void ShowBottomPlaceholder(double at);
-    void ApplyLeftTicks(double low, double high, double plotHeight);
+    void ShowPlaceholder(QCategoryAxis* axis, double high);
+    static void SetRange(QValueAxis* axis, double low, double high);
+    void ApplyLeftTicks(double low, double high, double plotHeight, bool hasValues);
     void DrawSeries(const Link& link, double low, double high, double plotWidth);
+    // A left-axis value as the Qt axis holds it.
+    double ToAxisY(double value) const { return (value - leftLow_) * leftUnit_; }
     double ToValueX(double px) const;
     double ToValueY(double py) const;
 
     TChartTitle title_;
     QChart* chart_;
     QCategoryAxis* axisX_;
-    QValueAxis* axisY_;
+    QCategoryAxis* axisY_;
     std::vector<Link> links_;
 
     QTimer updateTimer_;
@@ -292,6 +300,10 @@ private:
     QColor background_ = Qt::white;
     int margins_[4] = {3, 4, 3, 4}; // left, top, right, bottom, in percent
     QList<std::pair<QString, double>> shownLabels_;
+    QList<std::pair<QString, double>> shownLeftLabels_;
+    double leftLow_ = 0;  // the left range, in the series' values
+    double leftHigh_ = 1;
+    double leftUnit_ = 1; // the Qt axis' units per value
 
     bool allowZoom_ = true;
     bool zoomed_ = false;

@@ -10,11 +10,13 @@
 #include <QPointF>
 #include <QRect>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 
 #include <functional>
 
 #include "platform/chart/chart.h"
+#include "chart_probe.h"
 #include "ui_chart_form.h"
 
 class TestForm : public QWidget {
@@ -46,28 +48,33 @@ inline void Fill(TLineSeries* series, int first, int count, const std::function<
         series->Add(f(first + i), QString::number(first + i), colour);
 }
 
-// A point of the chart's own coordinates (plot area) on the view's viewport.
-inline QPoint OnViewport(const TChart& chart, QPointF chartPoint)
-{
-    return chart.mapFromScene(chart.chart()->mapToScene(chartPoint));
-}
+// The form with its chart and series, for test fixtures.
+struct ChartFormParts {
+    TestForm form;
+    TChart* chart = form.ui.Chart1;
+    TLineSeries* series[4] = {form.ui.Series1, form.ui.Series2, form.ui.Series3, form.ui.Series4};
 
-// Pixels of the picture inside rect (viewport coordinates) that pass test.
-inline int CountPixels(const TChart& chart, const QImage& picture, const QRect& rect,
-                       const std::function<bool(QColor)>& test)
-{
-    const QPoint offset = chart.viewport()->pos();
-    int n = 0;
-    const QRect area = rect.translated(offset).intersected(picture.rect());
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (test(picture.pixelColor(x, y)))
-                ++n;
-        }
+    void Flush()
+    {
+        QApplication::processEvents();
+        chart->FlushUpdates();
     }
-    return n;
-}
 
-inline bool IsBlue(QColor c) { return c.blue() > 180 && c.red() < 110 && c.green() < 110; }
-inline bool IsGreen(QColor c) { return c.green() > 90 && c.red() < 90 && c.blue() < 90; }
-inline bool IsRed(QColor c) { return c.red() > 180 && c.green() < 90 && c.blue() < 90; }
+    QRectF Plot() const { return chart->chart()->plotArea(); }
+
+    // Drags the mouse over the viewport from one point of the plot area to
+    // another, given as fractions of its width and height.
+    void Drag(double fromX, double fromY, double toX, double toY)
+    {
+        const QRectF plot = Plot();
+        auto at = [&](double fx, double fy) {
+            return OnViewport(*chart, QPointF(plot.left() + fx * plot.width(), plot.top() + fy * plot.height()));
+        };
+        QWidget* viewport = chart->viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, at(fromX, fromY));
+        QTest::mouseMove(viewport, at((fromX + toX) / 2, (fromY + toY) / 2));
+        QTest::mouseMove(viewport, at(toX, toY));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(toX, toY));
+        Flush();
+    }
+};

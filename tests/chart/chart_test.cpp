@@ -20,36 +20,8 @@
 
 namespace {
 
-class ChartTest : public ::testing::Test {
+class ChartTest : public ::testing::Test, protected ChartFormParts {
 protected:
-    TestForm form;
-    TChart* chart = form.ui.Chart1;
-    TLineSeries* series[4] = {form.ui.Series1, form.ui.Series2, form.ui.Series3, form.ui.Series4};
-
-    void Flush()
-    {
-        QApplication::processEvents();
-        chart->FlushUpdates();
-    }
-
-    QRectF Plot() const { return chart->chart()->plotArea(); }
-
-    // Drags the mouse over the viewport from one point of the plot area to
-    // another, given as fractions of its width and height.
-    void Drag(double fromX, double fromY, double toX, double toY)
-    {
-        const QRectF plot = Plot();
-        auto at = [&](double fx, double fy) {
-            return OnViewport(*chart, QPointF(plot.left() + fx * plot.width(), plot.top() + fy * plot.height()));
-        };
-        QWidget* viewport = chart->viewport();
-        QTest::mousePress(viewport, Qt::LeftButton, {}, at(fromX, fromY));
-        QTest::mouseMove(viewport, at((fromX + toX) / 2, (fromY + toY) / 2));
-        QTest::mouseMove(viewport, at(toX, toY));
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(toX, toY));
-        Flush();
-    }
-
     void RightClick()
     {
         QTest::mouseClick(chart->viewport(), Qt::RightButton, {}, chart->viewport()->rect().center());
@@ -59,7 +31,7 @@ protected:
     std::vector<double> DrawnY(int index) const
     {
         std::vector<double> ys;
-        for (const QPointF& p : chart->DrawnSeries(index)->points())
+        for (const QPointF& p : chart->DrawnPoints(index))
             ys.push_back(p.y());
         return ys;
     }
