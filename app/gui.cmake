@@ -3,6 +3,7 @@ qt_wrap_ui(TARVELO_FORM_HEADERS forms/TForm1.ui forms/TForm2.ui)
 
 add_library(app STATIC
   settings.h
+  band_storage.h band_storage.cpp
   option.h option.cpp
   Agreement.h Agreement.cpp
   WinMain.h WinMain.cpp
