@@ -32,6 +32,10 @@ std::uint64_t BandLabelChars(int low, int high);
 // grow) is at most `available` bytes.
 bool BandFits(int low, int high, std::uint64_t available);
 
+// Memory that the machine is not asked for: less than the window's own
+// drawing takes.
+inline constexpr std::uint64_t kAlwaysGivenBytes = std::uint64_t{1} << 20;
+
 // The memory, in bytes, that this process can be given now without being
 // refused or killed: the least of what the kernel can still hand out (the
 // memory it can reclaim without swapping plus the free swap), the room left

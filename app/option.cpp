@@ -86,6 +86,7 @@ PricingInputs ReadPricingInputs(const TForm1& form, char separator) {
 // the four series cannot take the band low to high. What they hold now counts
 // as given, since clearing them gives it back.
 void CheckBandFits(const TForm1& form, int low, int high) {
+    if (BandFits(low, high, kAlwaysGivenBytes)) return;
     std::uint64_t held = 0;
     for (const TLineSeries* series : {form.Series1, form.Series2, form.Series3, form.Series4}) {
         std::uint64_t labelChars = 0;
@@ -93,7 +94,9 @@ void CheckBandFits(const TForm1& form, int low, int high) {
             labelChars += static_cast<std::uint64_t>(series->LabelView(i).size());
         held += SeriesStorageBytes(static_cast<std::uint64_t>(series->Count()), labelChars);
     }
-    if (!BandFits(low, high, AvailableMemoryBytes() + held)) throw EOutOfMemory();
+    const std::uint64_t available = AvailableMemoryBytes();
+    const std::uint64_t given = available > UINT64_MAX - held ? UINT64_MAX : available + held;
+    if (!BandFits(low, high, given)) throw EOutOfMemory();
 }
 
 }  // namespace
