@@ -14,7 +14,8 @@
 // "e", an optional sign, digits; no digits count as 0; once the exponent read
 // so far reaches 500 any further digit makes the text no number); trailing
 // spaces; nothing else. The number is rounded once, to nearest, into
-// extended precision; a number too small for it reads as zero of its sign.
+// extended precision; a number below the normal extended range reads as zero
+// of its sign.
 // Raises EConvertError "'<text>' is not a valid floating point value" (the
 // text as given) for a text that is no number, and EOverflow for a number
 // beyond the extended range.
