@@ -6,11 +6,14 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
 #include <string>
 
+#include "app/band_storage.h"
 #include "app/sensitivity.h"
 #include "app/settings.h"
 #include "platform/numeric/conversions.h"
+#include "platform/numeric/exceptions.h"
 #include "platform/numeric/extended.h"
 #include "platform/shell/shell.h"
 #include "platform/ui/application.h"
@@ -77,6 +80,23 @@ PricingInputs ReadPricingInputs(const TForm1& form, char separator) {
     in.vol = TextToFloat(TextOf(form.Edit3), separator);
     in.yield = TextToFloat(TextOf(form.Edit5), separator);
     return in;
+}
+
+// Raises the out-of-memory error, before anything in the chart changes, when
+// the four series cannot take the band low to high. What they hold now counts
+// as given, since clearing them gives it back.
+void CheckBandFits(const TForm1& form, int low, int high) {
+    if (BandFits(low, high, kAlwaysGivenBytes)) return;
+    std::uint64_t held = 0;
+    for (const TLineSeries* series : {form.Series1, form.Series2, form.Series3, form.Series4}) {
+        std::uint64_t labelChars = 0;
+        for (int i = 0; i < series->Count(); ++i)
+            labelChars += static_cast<std::uint64_t>(series->LabelView(i).size());
+        held += SeriesStorageBytes(static_cast<std::uint64_t>(series->Count()), labelChars);
+    }
+    const std::uint64_t available = AvailableMemoryBytes();
+    const std::uint64_t given = available > UINT64_MAX - held ? UINT64_MAX : available + held;
+    if (!BandFits(low, high, given)) throw EOutOfMemory();
 }
 
 }  // namespace
@@ -172,9 +192,10 @@ void TForm1::StringGrid1SelectCell(QObject* Sender, int ACol, int ARow, bool& Ca
     (void)CanSelect;
     const char separator = DecimalSeparator();
     const auto [code, strike, underlying, days, yield, rate, vol] = ReadPricingInputs(*this, separator);
-    const int MilestoneDays = Trunc(TextToFloat(TextOf(Edit12), separator));
-    const int Commission = Trunc(TextToFloat(TextOf(Edit11), separator));
-    const int Multiplier = Trunc(TextToFloat(TextOf(Edit7), separator));
+    // Whole numbers truncated from the extended value read, never from a double.
+    const int MilestoneDays = Trunc(TextToExtended(TextOf(Edit12), separator));
+    const int Commission = Trunc(TextToExtended(TextOf(Edit11), separator));
+    const int Multiplier = Trunc(TextToExtended(TextOf(Edit7), separator));
 
     const double callPremium = CallPrice(code, strike, underlying, days, yield, rate, vol);
     const double putPremium = PutPrice(code, strike, underlying, days, yield, rate, vol);
@@ -187,6 +208,7 @@ void TForm1::StringGrid1SelectCell(QObject* Sender, int ACol, int ARow, bool& Ca
     const int high = Trunc(Extended(underlying) + spread);
 
     if (ACol < 1 || ACol > 2 || ARow < 1 || ARow > 6) return;
+    CheckBandFits(*this, low, high);
     const bool call = ACol == 1;
 
     Chart1->Title().Clear();

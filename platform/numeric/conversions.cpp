@@ -154,7 +154,7 @@ std::string GeneralText(bool negative, const Decimal& d, char decimalSeparator) 
 
 }  // namespace
 
-double TextToFloat(std::string_view text, char decimalSeparator) {
+Extended TextToExtended(std::string_view text, char decimalSeparator) {
     std::size_t i = 0;
     const std::size_t n = text.size();
     const bool negative = ReadLeadingSign(text, i);
@@ -187,7 +187,7 @@ double TextToFloat(std::string_view text, char decimalSeparator) {
     if (i != n) RaiseNotAFloat(text);
 
     const Decimal d = Normalize(intDigits, fracDigits);
-    if (d.digits.empty()) return negative ? -0.0 : 0.0;
+    if (d.digits.empty()) return Extended::FromLongDouble(negative ? -0.0L : 0.0L);
 
     // The value is 0.digits * 10^(pointPos + exponent); from_chars rounds the
     // digits correctly into extended precision.
@@ -207,7 +207,11 @@ double TextToFloat(std::string_view text, char decimalSeparator) {
     } else if (result.ec != std::errc() || result.ptr != canonical.data() + canonical.size()) {
         RaiseNotAFloat(text);
     }
-    return Extended::FromLongDouble(negative ? -value : value).ToDouble();
+    return Extended::FromLongDouble(negative ? -value : value);
+}
+
+double TextToFloat(std::string_view text, char decimalSeparator) {
+    return TextToExtended(text, decimalSeparator).ToDouble();
 }
 
 int TextToInt(std::string_view text) {

@@ -13,10 +13,15 @@
 // least a digit or the separator being present; an optional exponent ("E" or
 // "e", an optional sign, digits; no digits count as 0; once the exponent read
 // so far reaches 500 any further digit makes the text no number); trailing
-// spaces; nothing else. The number is read in extended precision and then
-// stored as a double.
+// spaces; nothing else. The number is rounded once, to nearest, into
+// extended precision; a number below the normal extended range reads as zero
+// of its sign.
 // Raises EConvertError "'<text>' is not a valid floating point value" (the
 // text as given) for a text that is no number, and EOverflow for a number
+// beyond the extended range.
+Extended TextToExtended(std::string_view text, char decimalSeparator);
+
+// TextToExtended, then stored as a double: also raises EOverflow for a number
 // beyond the double range.
 double TextToFloat(std::string_view text, char decimalSeparator);
 

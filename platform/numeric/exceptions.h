@@ -43,3 +43,9 @@ class EConvertError : public Exception {
 public:
     using Exception::Exception;
 };
+
+// Memory that cannot be had.
+class EOutOfMemory : public Exception {
+public:
+    EOutOfMemory() : Exception("Out of memory") {}
+};

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 
 #include <algorithm>
+#include <new>
 #include <string>
 
 #include "platform/numeric/conversions.h"
@@ -104,6 +105,9 @@ void TApplication::HandleException(QObject* Sender) {
     (void)Sender;
     try {
         throw;
+    } catch (const std::bad_alloc&) {
+        // An allocation that failed is the class library's out-of-memory error.
+        ShowException(EOutOfMemory());
     } catch (const std::exception& e) {
         ShowException(e);
     }

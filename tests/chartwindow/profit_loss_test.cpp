@@ -98,6 +98,57 @@ TEST_F(ChartWindowTest, PriceCellsChartProfitAndLossInDollars) {
     }
 }
 
+// The three truncated inputs are read in extended precision and truncated
+// from that value: texts that a double would round up to the next whole
+// number chart as the whole number below.
+TEST_F(ChartWindowTest, TruncatedInputsAreTruncatedFromTheExtendedValue) {
+    using Field = QLineEdit* Ui_TForm1::*;
+    const struct {
+        const char* name;
+        Field field;
+        const char* restore;
+    } inputs[] = {
+        {"milestone days", &Ui_TForm1::Edit12, "90"},
+        {"commission", &Ui_TForm1::Edit11, "0"},
+        {"multiplier", &Ui_TForm1::Edit7, "1"},
+    };
+    const struct {
+        const char* text;
+        const char* whole;  // the same input as a whole number
+    } texts[] = {
+        {"2.99999999999999999", "2"},
+        {"-2.99999999999999999", "-2"},
+        {"2147483647.9999999999", "2147483647"},
+    };
+    for (const auto& input : inputs) {
+        for (const auto& t : texts) {
+            for (const Cell& cell : {Cell(1, 1), Cell(2, 1)}) {
+                SCOPED_TRACE(testing::Message() << input.name << " \"" << t.text << "\", cell "
+                                                << cell.first << "," << cell.second);
+                boxes.Clear();
+                (form->*input.field)->setText(t.whole);
+                Select(cell.first, cell.second);
+                const ChartState whole = State();
+                const std::vector<SeenBox> wholeBoxes = Boxes();
+                (form->*input.field)->setText(t.text);
+                Select(3 - cell.first, cell.second);  // another chart between the two
+                boxes.Clear();
+                Select(cell.first, cell.second);
+                EXPECT_EQ(State(), whole);
+                EXPECT_EQ(Boxes(), wholeBoxes);
+                if (wholeBoxes.empty()) {
+                    EXPECT_EQ(Current(), cell);
+                }
+            }
+            (form->*input.field)->setText(input.restore);
+        }
+    }
+    // The multiplier 2, written out.
+    form->Edit7->setText("2.99999999999999999");
+    Select(1, 1);
+    EXPECT_EQ(Values(0), Expected(true, 2, 0, 16, 43).longAtExpiration);
+}
+
 // The milestone curves are valued with the truncated hidden day count, not
 // with the days until expiration.
 TEST_F(ChartWindowTest, MilestoneCurvesUseTheMilestoneDays) {

@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QTest>
 
+#include <new>
+
 #include "app/sensitivity.h"
 #include "platform/numeric/exceptions.h"
 #include "fixture.h"
@@ -29,6 +31,7 @@ constexpr SensitivityKind kKinds[] = {SensitivityKind::Delta, SensitivityKind::G
 const SeenBox kInvalid{kAppTitle, "Invalid floating point operation."};
 const SeenBox kZeroDivide{kAppTitle, "Floating point division by zero."};
 const SeenBox kOverflow{kAppTitle, "Floating point overflow."};
+const SeenBox kOutOfMemory{kAppTitle, "Out of memory."};
 const SeenBox kLogDomain{kProgramName, "log: DOMAIN error"};
 const SeenBox kLogSing{kProgramName, "log: SING error"};
 
@@ -249,8 +252,15 @@ TEST_F(ChartWindowTest, FailuresBeforeThePassesLeaveTheChartAsItWas) {
          NotANumber("m")},
         {"commission before multiplier", {{&Ui_TForm1::Edit7, "x"}, {&Ui_TForm1::Edit11, "c"}},
          NotANumber("c")},
-        {"multiplier too large to read", {{&Ui_TForm1::Edit7, "1e400"}}, kOverflow},
+        // The truncated inputs are read in extended precision: beyond the
+        // double range is still outside the integers, beyond the extended
+        // range is too large to read.
+        {"milestone beyond the doubles", {{&Ui_TForm1::Edit12, "1e400"}}, kInvalid},
+        {"commission beyond the doubles", {{&Ui_TForm1::Edit11, "-1e400"}}, kInvalid},
+        {"multiplier beyond the doubles", {{&Ui_TForm1::Edit7, "1e400"}}, kInvalid},
+        {"multiplier too large to read", {{&Ui_TForm1::Edit7, "1e4999"}}, kOverflow},
         {"multiplier beyond the integers", {{&Ui_TForm1::Edit7, "3e9"}}, kInvalid},
+        {"multiplier just beyond the integers", {{&Ui_TForm1::Edit7, "2147483648"}}, kInvalid},
         {"commission beyond the integers", {{&Ui_TForm1::Edit11, "-2147483649"}}, kInvalid},
         {"volatility zero", {{&Ui_TForm1::Edit3, "0"}}, kZeroDivide},
         {"band beyond the integers", {{&Ui_TForm1::Edit1, "2e9"}, {&Ui_TForm1::Edit2, "2e9"}},
@@ -277,6 +287,59 @@ TEST_F(ChartWindowTest, FailuresBeforeThePassesLeaveTheChartAsItWas) {
         }
         for (const auto& [field, text] : restore) (form->*field)->setText(text);
     }
+}
+
+// A band that the four series cannot hold fails before the chart changes,
+// with the out-of-memory error, and the window goes on: two billion points
+// at a price of 1e9 and a volatility of 100.
+TEST_F(ChartWindowTest, ABandTooLargeToHoldFailsBeforeTheChartChanges) {
+    Select(1, 1);
+    DoubleClickChart();  // the short price view, with points
+    const ChartState before = State();
+    form->Edit1->setText("1e9");
+    form->Edit3->setText("100");
+    for (const Cell& cell : {Cell(1, 1), Cell(2, 1), Cell(1, 2), Cell(2, 6)}) {
+        SCOPED_TRACE(testing::Message() << "cell " << cell.first << "," << cell.second);
+        boxes.Clear();
+        Select(cell.first, cell.second);
+        EXPECT_EQ(Boxes(), std::vector<SeenBox>{kOutOfMemory});
+        EXPECT_EQ(State(), before);
+        EXPECT_EQ(Current(), Cell(1, 1));
+    }
+    boxes.Clear();
+    form->Edit1->setText("30");
+    form->Edit3->setText("45");
+    Select(2, 3);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(Current(), Cell(2, 3));
+    EXPECT_EQ(form->Chart1->Title().Lines(), QStringList{"Gamma PUT (Long)"});
+    for (int s = 0; s < 4; ++s) EXPECT_EQ(Labels(s), PriceLabels(16, 43));
+}
+
+// A big band that fits still charts in full: 400,001 prices.
+TEST_F(ChartWindowTest, ABigBandThatFitsCharts) {
+    form->Edit1->setText("1000000");
+    form->Edit2->setText("1000000");
+    form->Edit3->setText("20");
+    Select(1, 2);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(Current(), Cell(1, 2));
+    for (int s = 0; s < 4; ++s) {
+        ASSERT_EQ(Series(s)->Count(), 400001) << "Series" << s + 1;
+        EXPECT_EQ(Series(s)->Label(0), "800000");
+        EXPECT_EQ(Series(s)->Label(400000), "1200000");
+    }
+    // The same band again, while the series hold it.
+    Select(1, 2);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(Series(0)->Count(), 400001);
+}
+
+// An allocation that fails in a handler is reported as the out-of-memory
+// error.
+TEST_F(ChartWindowTest, AFailedAllocationShowsOutOfMemory) {
+    EXPECT_FALSE(app.Dispatch([] { throw std::bad_alloc(); }));
+    EXPECT_EQ(Boxes(), std::vector<SeenBox>{kOutOfMemory});
 }
 
 // The grid never offers a caption cell or one outside the grid, but the

@@ -119,11 +119,18 @@ TEST(TextToFloat, RejectsTextsThatAreNoNumber) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("text \"" + c.text + "\"");
+        const std::string message = "'" + c.text + "' is not a valid floating point value";
         try {
             TextToFloat(c.text, c.separator);
             ADD_FAILURE() << "no exception";
         } catch (const EConvertError& e) {
-            EXPECT_EQ(std::string(e.what()), "'" + c.text + "' is not a valid floating point value");
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+        try {
+            TextToExtended(c.text, c.separator);
+            ADD_FAILURE() << "no exception from TextToExtended";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(std::string(e.what()), message);
         }
     }
 }
@@ -162,6 +169,49 @@ TEST(TextToFloat, OverflowsWhenStoredBeyondTheDoubleRange) {
         } catch (const EOverflow& e) {
             EXPECT_EQ(std::string(e.what()), "Floating point overflow");
         }
+    }
+}
+
+// ----------------------------------------------------------------------------
+// TextToExtended: the same reading, the value kept in extended precision.
+
+TEST(TextToExtended, KeepsTheExtendedValue) {
+    const struct {
+        std::string text;
+        char separator;
+        long double expected;
+    } cases[] = {
+        {"2.99999999999999999", '.', 2.99999999999999999L},  // 3 as a double
+        {"2147483647.9999999999", '.', 2147483647.9999999999L},
+        {"-2,5", ',', -2.5L},
+        {"  1e400 ", '.', 1e400L},  // beyond the double range
+        {"1.1e4932", '.', 1.1e4932L},
+        {kExtendedTie, '.', 1.0L + 0x1p-53L},  // the tie goes to the even neighbour
+        {kExtendedTie + std::string(300, '0') + "1", '.', 1.0L + 0x1p-53L + 0x1p-63L},
+        {"1e-4999", '.', 0.0L},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("text \"" + c.text.substr(0, 40) + "\"");
+        EXPECT_EQ(TextToExtended(c.text, c.separator).Value(), c.expected);
+        // TextToFloat is the same value rounded once more.
+        if (std::fabs(c.expected) <= DBL_MAX)
+            EXPECT_EQ(TextToFloat(c.text, c.separator), static_cast<double>(c.expected));
+        else
+            EXPECT_THROW(TextToFloat(c.text, c.separator), EOverflow);
+    }
+    EXPECT_TRUE(std::signbit(TextToExtended("-0", '.').Value()));
+    EXPECT_TRUE(std::signbit(TextToExtended("-1e-4999", '.').Value()));
+    EXPECT_FALSE(std::signbit(TextToExtended("0", '.').Value()));
+}
+
+TEST(TextToExtended, OverflowsBeyondTheExtendedRange) {
+    const std::string cases[] = {
+        "1.2e4932", "-1.2e4932", "1e4999", "0.000000000000000000000000000000000000001e4999",
+        std::string(400, '9') + "e4600",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE("text \"" + text.substr(0, 40) + "\"");
+        EXPECT_THROW(TextToExtended(text, '.'), EOverflow);
     }
 }
 
