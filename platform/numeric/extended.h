@@ -180,7 +180,7 @@ double UncheckedOrChecked(const Unchecked& unchecked, const Checked& checked) {
     // The compiler knows nothing of the flags and might move arithmetic past
     // their test; the result is an input of this empty statement, which
     // stays before the test, so every operation that fed it has been made.
-    asm volatile("" : "+x"(result) : : "memory");
+    asm volatile("" : "+m"(result) : : "memory");
     if (!noted && !std::isnan(result) && !std::fetestexcept(numeric_detail::ErrorFlags))
         [[likely]] return result;
     return numeric_detail::Recheck(checked);
