@@ -84,6 +84,7 @@ protected:
     bool Compare(PriceFunction price, PriceFunction checkedPrice, Unchecked uncheckedPrice,
                  const Inputs& i) {
         const Outcome checked = OutcomeOf(checkedPrice, i);
+        std::feclearexcept(FE_ALL_EXCEPT);
         EXPECT_EQ(OutcomeOf(price, i), checked) << i;
 
         // The unchecked evaluation alone: nothing reported, nothing raised.
