@@ -1,9 +1,19 @@
 // The checked pricing model against the same formulas in plain, unchecked
 // long double arithmetic: one price under each model, and the 24 evaluations
-// of one press of Calculate (two prices and ten sensitivities).
+// of one press of Calculate (two prices and ten sensitivities). After the
+// runs it prints each pair's ratio checked / unchecked, of the medians when
+// the runs are repeated. Unless told otherwise it repeats each benchmark 9
+// times, interleaved at random, and shows only the aggregates.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/sensitivity.h"
 #include "pricing/pricing.h"
@@ -129,7 +139,75 @@ void CalculateUnchecked(benchmark::State& state) {
     }
 }
 
+// The console report, then the ratios of the pairs "<name>/checked/<arg>"
+// and "<name>/unchecked/<arg>".
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    using ConsoleReporter::ConsoleReporter;
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if (run.error_occurred || !(median || single)) continue;
+            const std::string& name = run.run_name.function_name;
+            const auto slash = name.rfind('/');
+            if (slash == std::string::npos) continue;
+            Pair& pair = pairs_[name.substr(0, slash) + "/" + run.run_name.args];
+            (name.substr(slash + 1) == "checked" ? pair.checked : pair.unchecked) =
+                run.GetAdjustedCPUTime();
+            repetitions_ = run.repetitions;
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const std::string of = repetitions_ > 1
+                                   ? "medians of " + std::to_string(repetitions_) + " repetitions"
+                                   : "one run each";
+        std::printf("\nchecked / unchecked, CPU time in ns, %s:\n", of.c_str());
+        for (const auto& [name, pair] : pairs_)
+            if (pair.checked > 0 && pair.unchecked > 0)
+                std::printf("%-16s %10.0f %10.0f %7.3fx\n", name.c_str(), pair.checked,
+                            pair.unchecked, pair.checked / pair.unchecked);
+    }
+
+private:
+    struct Pair {
+        double checked = 0, unchecked = 0;
+    };
+    std::map<std::string, Pair> pairs_;
+    long long repetitions_ = 1;
+};
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> args(argv, argv + argc);
+    const auto given = [&](const char* flag) {
+        for (int i = 1; i < argc; ++i)
+            if (std::strncmp(argv[i], flag, std::strlen(flag)) == 0) return true;
+        return false;
+    };
+    char repetitions[] = "--benchmark_repetitions=9";
+    char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    char aggregates[] = "--benchmark_display_aggregates_only=true";
+    if (!given("--benchmark_repetitions")) args.push_back(repetitions);
+    if (!given("--benchmark_enable_random_interleaving")) args.push_back(interleaving);
+    if (!given("--benchmark_display_aggregates_only") &&
+        !given("--benchmark_report_aggregates_only"))
+        args.push_back(aggregates);
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    RatioReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
+                                                 : benchmark::ConsoleReporter::OO_Tabular);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
 
 BENCHMARK(OnePrice<CallPrice>)->Name("CallPrice/checked")->Arg(IndexModel)->Arg(FuturesModel);
 BENCHMARK(OnePrice<plain::CallPrice>)->Name("CallPrice/unchecked")->Arg(IndexModel)->Arg(FuturesModel);

@@ -5,6 +5,12 @@
 // Stegun 26.2.17. Pure functions of plain numbers, in checked extended
 // arithmetic: failures raise EZeroDivide, EInvalidOp or EOverflow, and the
 // maths functions report their argument errors (see mathfunctions.h).
+//
+// A price is evaluated first in plain long double and again in checked
+// arithmetic only where the plain evaluation may have gone wrong, with the
+// same result, reports and errors (see UncheckedOrChecked in extended.h and
+// pricing/paths.h); after such a second evaluation the hardware's invalid,
+// divide-by-zero and overflow flags are clear.
 
 // Model codes.
 constexpr int IndexModel = 2;

@@ -14,6 +14,7 @@
 // A double widens to Extended exactly and implicitly. The only way back to
 // double is ToDouble(), so every rounding to double is visible in the code.
 
+#include <cfenv>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -139,6 +140,50 @@ Extended Chain(F f, Args... args) {
     if (std::isfinite(plain)) [[likely]]
         return Extended::FromLongDouble(plain);
     return numeric_detail::CheckedChain(f, args...);
+}
+
+// Evaluates a formula first in plain long double arithmetic, unchecked(noted),
+// and, only when that evaluation may have gone wrong, again in checked
+// arithmetic, checked(). The plain evaluation makes the same operations on
+// the same values as the checked one, uses the maths functions' unreported
+// forms and sets noted where the checked evaluation would show a maths box or
+// compare with a NaN. Each of the checked arithmetic's errors is an operation
+// that raises the hardware's sticky flag of that error (x87 and SSE alike):
+// invalid for 0/0, inf-inf, 0*inf and inf/inf, divide-by-zero for x/0,
+// overflow for a finite result beyond the extended range and for a finite
+// value rounded to double beyond the double range. So a plain result with
+// nothing noted, none of these three flags set and no NaN is the checked
+// result, reached without a box or an error; in every other case, including
+// flags left set by other code, checked() is evaluated, shows the boxes and
+// raises the error where the checked arithmetic does, and the three flags are
+// cleared afterwards. Inexact and underflow flags are ignored.
+//
+// unchecked must not report, throw or clear the flags, and every operation
+// that can fail must feed its result; checked must be the same formula in
+// Extended.
+namespace numeric_detail {
+constexpr int ErrorFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+
+template <class Checked>
+[[gnu::noinline, gnu::cold]] double Recheck(const Checked& checked) {
+    struct ClearsErrorFlags {
+        ~ClearsErrorFlags() { std::feclearexcept(ErrorFlags); }
+    } clears;
+    return checked();
+}
+}  // namespace numeric_detail
+
+template <class Unchecked, class Checked>
+double UncheckedOrChecked(const Unchecked& unchecked, const Checked& checked) {
+    bool noted = false;
+    double result = unchecked(noted);
+    // The compiler knows nothing of the flags and might move arithmetic past
+    // their test; the result is an input of this empty statement, which
+    // stays before the test, so every operation that fed it has been made.
+    asm volatile("" : "+m"(result) : : "memory");
+    if (!noted && !std::isnan(result) && !std::fetestexcept(numeric_detail::ErrorFlags))
+        [[likely]] return result;
+    return numeric_detail::Recheck(checked);
 }
 
 // Truncation toward zero to a 32-bit signed integer. A NaN or a value whose

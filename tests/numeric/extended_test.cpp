@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cfloat>
 #include <climits>
 #include <functional>
@@ -174,6 +175,132 @@ TEST(ExtendedChain, RaisesTheErrorOfTheFirstFailingStep) {
 TEST(ExtendedChain, CarriesNonFiniteOperandsSilently) {
     EXPECT_EQ(Chain([](auto L, auto c) { return L + c * 2; }, X(-Inf), 3.0).Value(), -Inf);
     EXPECT_TRUE(std::isnan(Chain([](auto x) { return x * 2 + 1; }, X(NaN)).Value()));
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int ErrorFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+
+// The table's operations in plain long double: each error of the checked
+// operation is a flag of the plain one, and only an error is.
+TEST_P(ExtendedOperations, PlainOperationSetsAFlagExactlyWhereTheCheckedOneRaises) {
+    const OperationCase& c = GetParam();
+    std::feclearexcept(FE_ALL_EXCEPT);
+    volatile long double a = c.a, b = c.b;
+    volatile long double r;
+    switch (c.op) {
+    case '+': r = a + b; break;
+    case '-': r = a - b; break;
+    case '*': r = a * b; break;
+    default: r = a / b; break;
+    }
+    (void)r;
+    EXPECT_EQ(std::fetestexcept(ErrorFlags) != 0, c.outcome != Outcome::Value);
+}
+
+TEST(Extended, PlainRoundingToDoubleSetsTheOverflowFlagOnlyWhereToDoubleRaises) {
+    const struct {
+        long double value;
+        bool overflows;
+    } cases[] = {{static_cast<long double>(DBL_MAX) * 2, true},
+                 {-1e309L, true},
+                 {static_cast<long double>(DBL_MAX) * (1 + 0x1p-60L), false},
+                 {Inf, false},
+                 {-Inf, false},
+                 {NaN, false},
+                 {1e-400L, false},
+                 {0.1L, false}};
+    for (const auto& c : cases) {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        volatile long double value = c.value;
+        volatile double rounded = static_cast<double>(value);
+        (void)rounded;
+        EXPECT_EQ(std::fetestexcept(ErrorFlags), c.overflows ? FE_OVERFLOW : 0)
+            << static_cast<double>(c.value);
+    }
+}
+
+// Records which evaluation gave the result.
+struct TwoPaths {
+    int checkedRuns = 0;
+    double Run(const std::function<double(bool&)>& plain, double checkedResult = -1) {
+        return UncheckedOrChecked(plain, [&] {
+            ++checkedRuns;
+            return checkedResult;
+        });
+    }
+};
+
+double Quotient(bool&) {
+    volatile long double a = 1, b = 3;
+    return static_cast<double>(a / b);
+}
+
+TEST(UncheckedOrChecked, TakesThePlainResultWhenNothingIsFlagged) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    TwoPaths paths;
+    EXPECT_EQ(paths.Run(Quotient), 1.0 / 3);
+    EXPECT_EQ(paths.checkedRuns, 0);
+}
+
+TEST(UncheckedOrChecked, EvaluatesCheckedWhenThePlainEvaluationMayHaveGoneWrong) {
+    // Each plain evaluation makes one faulty operation and returns 1.
+    volatile long double zero = 0, one = 1, inf = Inf, max = LDBL_MAX, dmax = DBL_MAX;
+    volatile long double sink;
+    volatile double roundedSink;
+    const struct {
+        const char* name;
+        std::function<double(bool&)> plain;
+    } cases[] = {
+        {"noted", [](bool& noted) { return noted = true, 1.0; }},
+        {"division_by_zero", [&](bool&) { return sink = one / zero, 1.0; }},
+        {"zero_by_zero", [&](bool&) { return sink = zero / zero, 1.0; }},
+        {"inf_minus_inf", [&](bool&) { return sink = inf - inf, 1.0; }},
+        {"zero_times_inf", [&](bool&) { return sink = zero * inf, 1.0; }},
+        {"extended_overflow", [&](bool&) { return sink = max * 2, 1.0; }},
+        {"rounding_overflow",
+         [&](bool&) { return roundedSink = static_cast<double>(dmax * 2), 1.0; }},
+        {"nan_result", [](bool&) { return std::numeric_limits<double>::quiet_NaN(); }},
+    };
+    for (const auto& c : cases) {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        TwoPaths paths;
+        EXPECT_EQ(paths.Run(c.plain, 7), 7) << c.name;
+        EXPECT_EQ(paths.checkedRuns, 1) << c.name;
+        EXPECT_EQ(std::fetestexcept(ErrorFlags), 0) << c.name;
+    }
+}
+
+TEST(UncheckedOrChecked, FlagsLeftSetByOtherCodeCostOneCheckedEvaluation) {
+    for (int flag : {FE_INVALID, FE_DIVBYZERO, FE_OVERFLOW}) {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        std::feraiseexcept(flag);
+        TwoPaths paths;
+        EXPECT_EQ(paths.Run(Quotient, 7), 7) << flag;
+        EXPECT_EQ(std::fetestexcept(ErrorFlags), 0) << flag;
+        EXPECT_EQ(paths.Run(Quotient, 7), 1.0 / 3) << flag;
+        EXPECT_EQ(paths.checkedRuns, 1) << flag;
+    }
+}
+
+TEST(UncheckedOrChecked, InexactAndUnderflowFlagsAreIgnored) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    std::feraiseexcept(FE_INEXACT | FE_UNDERFLOW);
+    TwoPaths paths;
+    EXPECT_EQ(paths.Run(Quotient, 7), 1.0 / 3);
+    EXPECT_EQ(paths.checkedRuns, 0);
+    EXPECT_EQ(std::fetestexcept(FE_INEXACT | FE_UNDERFLOW), FE_INEXACT | FE_UNDERFLOW);
+}
+
+TEST(UncheckedOrChecked, ClearsTheFlagsAlsoWhenTheCheckedEvaluationRaises) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    volatile long double zero = 0;
+    EXPECT_THROW(UncheckedOrChecked([&](bool&) { return static_cast<double>(1 / zero); },
+                                    [&] { return (Extended(1) / X(zero)).ToDouble(); }),
+                 EZeroDivide);
+    EXPECT_EQ(std::fetestexcept(ErrorFlags), 0);
 }
 
 }  // namespace

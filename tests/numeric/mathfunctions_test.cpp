@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -64,6 +66,59 @@ INSTANTIATE_TEST_SUITE_P(
         MathCase{"fabs_of_negative", Fabs, -3, 3, nullptr},
         MathCase{"fabs_of_minus_inf", Fabs, -Inf, HUGE_VALL, nullptr}),
     [](const testing::TestParamInfo<MathCase>& info) { return std::string(info.param.name); });
+
+// The unreported form of a reporting function, with the kind it names.
+long double Unreported(Extended (*function)(double), double x, std::string& kind) {
+    const auto note = [&](const char* k) { kind = k; };
+    if (function == Exp) return numeric_detail::Exp(x, note);
+    if (function == Log) return numeric_detail::Log(x, note);
+    return numeric_detail::Sqrt(x, note);
+}
+
+std::string ReportOf(Extended (*function)(double), const std::string& kind) {
+    if (kind.empty()) return "";
+    return std::string(function == Exp ? "exp" : function == Log ? "log" : "sqrt") + ": " + kind +
+           " error";
+}
+
+TEST_P(MathFunctionTable, UnreportedFormGivesTheSameValueAndNamesTheSameError) {
+    const MathCase& c = GetParam();
+    if (c.function == Fabs) return;
+    std::string kind;
+    const long double unreported = Unreported(c.function, c.argument, kind);
+    EXPECT_TRUE(reports.empty());
+    const long double reported = c.function(c.argument).Value();
+    EXPECT_EQ(std::memcmp(&unreported, &reported, 10), 0);
+    EXPECT_EQ(ReportOf(c.function, kind), c.report ? c.report : "");
+}
+
+// The unreported forms call the C library's expl, logl and sqrtl, and an
+// unchecked evaluation trusts the hardware's error flags around them.
+TEST(MathFunctionFlags, TheLibraryNeitherClearsNorRaisesTheErrorFlags) {
+    constexpr int ErrorFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+    const struct {
+        Extended (*function)(double);
+        std::vector<double> arguments;
+    } cases[] = {
+        {Exp, {-708.3, -300, -1, -1e-300, -0.0, 0, 1e-20, 0.5, 1, 20, 700, BelowExpLimit}},
+        {Log, {5e-324, 1e-300, 0.5, 1, 1 + 0x1p-52, 2, 1e300, 1.7976931348623157e308}},
+        {Sqrt, {0, -0.0, 5e-324, 0.5, 2, 1e300, 1.7976931348623157e308, Inf}},
+    };
+    for (const auto& c : cases) {
+        for (double x : c.arguments) {
+            for (int before : {0, ErrorFlags}) {
+                std::feclearexcept(FE_ALL_EXCEPT);
+                std::feraiseexcept(before);
+                std::string kind;
+                volatile long double r = Unreported(c.function, x, kind);
+                (void)r;
+                EXPECT_TRUE(kind.empty()) << x;
+                EXPECT_EQ(std::fetestexcept(ErrorFlags), before) << x;
+            }
+        }
+    }
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
 
 TEST_F(MathFunctions, ResultsKeepTheExtendedPrecision) {
     const struct {
