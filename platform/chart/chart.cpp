@@ -20,7 +20,6 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -322,7 +321,15 @@ public:
         if (wide_)
             return QAnyStringView::equal(View(index), label);
         const auto [begin, size] = Span(index);
-        return size == label.size() && (size == 0 || std::memcmp(chars_.data() + begin, label.data(), size) == 0);
+        if (size != label.size())
+            return false;
+        // Labels are short: compared in line rather than by a call.
+        const char* stored = chars_.data() + begin;
+        for (qsizetype k = 0; k < size; ++k) {
+            if (stored[k] != label.data()[k])
+                return false;
+        }
+        return true;
     }
 
     bool Equals(qsizetype index, QStringView label) const
@@ -400,11 +407,11 @@ public:
     }
 
 private:
-    // Where label index starts, and its length.
+    // Where label index (below Count()) starts, and its length.
     std::pair<std::size_t, qsizetype> Span(qsizetype index) const
     {
         const auto i = static_cast<std::size_t>(index);
-        const std::size_t end = ends_.at(i);
+        const std::size_t end = ends_[i];
         const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
         return {begin, static_cast<qsizetype>(end - begin)};
     }
@@ -511,12 +518,15 @@ void TLineSeries::AddPoint(double value, Text label, QColor colour)
 {
     const QRgb rgba = colour.rgba();
     // A label stored without its point is harmless: the store may hold more
-    // labels than the series has points.
-    StoreLabel(label);
+    // labels than the series has points. Most often the label is that of a
+    // series sharing the store and has been stored already.
+    const qsizetype index = Count();
+    if (!labels_ || labels_->Count() <= index || !labels_->Equals(index, label))
+        StoreLabel(label);
     values_.push_back(value);
     if (colourRuns_.empty() || colourRuns_.back().rgba != rgba) {
         try {
-            colourRuns_.push_back({Count() - 1, rgba});
+            colourRuns_.push_back({index, rgba});
         } catch (...) {
             values_.pop_back();
             throw;
