@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -47,17 +48,42 @@ constexpr SensitivityKind kRowKinds[5] = {SensitivityKind::Delta, SensitivityKin
 // The chart label of a price: its digits, formed once per pass and handed to
 // all four series, which hold the same text at the same index once. The text
 // is kept from pass to pass, so a long band allocates nothing per point.
+// The band's prices rise by one from pass to pass: the label of the price
+// after a whole price of 0 or more, written in digits alone, is the last one
+// counted up by one, as the general number format would write it.
 class ChartLabel {
 public:
     explicit ChartLabel(char separator) : separator_(separator) {}
     QLatin1String operator()(double price) {
-        text_ = GeneralNumberText(price, separator_);
+        if (!(digitsOnly_ && price == next_ && next_ < 1e15)) {
+            text_ = GeneralNumberText(price, separator_);
+            digitsOnly_ = price >= 0 && !text_.empty() &&
+                          std::all_of(text_.begin(), text_.end(),
+                                      [](char c) { return c >= '0' && c <= '9'; });
+        } else {
+            CountUp();
+        }
+        next_ = price + 1;
         return QLatin1String(text_.data(), static_cast<qsizetype>(text_.size()));
     }
 
 private:
+    // Counts the digits of the last label up by one.
+    void CountUp() {
+        for (std::size_t i = text_.size(); i-- > 0;) {
+            if (text_[i] != '9') {
+                ++text_[i];
+                return;
+            }
+            text_[i] = '0';
+        }
+        text_.insert(text_.begin(), '1');
+    }
+
     char separator_;
     std::string text_;
+    bool digitsOnly_ = false;  // text_ is the digits of a whole price of 0 or more
+    double next_ = 0;
 };
 
 // The seven pricing inputs, in the order of CallPrice's arguments.

@@ -109,17 +109,30 @@ double SeriesBytesPerPrice(const TForm1& form) {
            static_cast<double>(form.Series1->Count());
 }
 
+// The inputs, through volatile so that nothing is folded away.
+struct Inputs {
+    volatile double price = kPrice, strike = kDefaultStrike, volatility = kVolatility;
+    volatile double days = kDays, yield = kYield, rate = kRate;
+    volatile int code = IndexModel, multiplier = kMultiplier, commission = kCommission;
+    volatile int milestoneDays = kMilestoneDays;
+};
+
 // The baseline's arrays.
 struct Passes {
     std::vector<double> values[4];
 
     // The handler's evaluations and arithmetic for the call's cell in `row`,
     // the values only.
-    void Run(int row, double K) {
-        const double S = kPrice, vol = kVolatility;
-        const int code = IndexModel;
-        const double C0 = CallPrice(code, K, S, kDays, kYield, kRate, vol);
-        benchmark::DoNotOptimize(PutPrice(code, K, S, kDays, kYield, kRate, vol));
+    void Run(int row, double strike) {
+        // Read as the handler reads its inputs: at run time, never folded.
+        Inputs in;
+        in.strike = strike;
+        const double K = in.strike, S = in.price, vol = in.volatility;
+        const double days = in.days, yield = in.yield, rate = in.rate;
+        const int code = in.code, multiplier = in.multiplier, commission = in.commission;
+        const double milestone = in.milestoneDays;
+        const double C0 = CallPrice(code, K, S, days, yield, rate, vol);
+        benchmark::DoNotOptimize(PutPrice(code, K, S, days, yield, rate, vol));
         const Extended spread = Extended(S) * vol / 100;
         const int low = Trunc(Extended(S) - spread), high = Trunc(Extended(S) + spread);
         for (std::vector<double>& v : values) {
@@ -133,17 +146,15 @@ struct Passes {
                 const double L =
                     X >= EK ? ((X - EK) - C0).ToDouble() : (-Extended(C0)).ToDouble();
                 const double shortL = (Extended(L) * -1.0).ToDouble();
-                values[0].push_back((Extended(kMultiplier) * L - kCommission).ToDouble());
-                values[1].push_back((Extended(kMultiplier) * shortL - kCommission).ToDouble());
-                const double M = CallPrice(code, K, x, kMilestoneDays, kYield, kRate, vol);
-                values[2].push_back(
-                    ((Extended(M) - C0) * kMultiplier - kCommission).ToDouble());
-                const double M2 = CallPrice(code, K, x, kMilestoneDays, kYield, kRate, vol);
-                values[3].push_back(
-                    ((Extended(C0) - M2) * kMultiplier - kCommission).ToDouble());
+                values[0].push_back((Extended(multiplier) * L - commission).ToDouble());
+                values[1].push_back((Extended(multiplier) * shortL - commission).ToDouble());
+                const double M = CallPrice(code, K, x, milestone, yield, rate, vol);
+                values[2].push_back(((Extended(M) - C0) * multiplier - commission).ToDouble());
+                const double M2 = CallPrice(code, K, x, milestone, yield, rate, vol);
+                values[3].push_back(((Extended(C0) - M2) * multiplier - commission).ToDouble());
             } else {
                 const double v = Sensitivity(SensitivityKind::Gamma, OptionKind::Call, code, K, x,
-                                             kDays, kYield, kRate, vol);
+                                             days, yield, rate, vol);
                 values[0].push_back(v);
                 values[1].push_back(-v);
                 values[2].push_back(0.0);

@@ -20,7 +20,9 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
+#include <type_traits>
 
 namespace {
 
@@ -516,7 +518,14 @@ void TLineSeries::Add(double value, QLatin1String label, QColor colour)
 template <typename Text>
 void TLineSeries::AddPoint(double value, Text label, QColor colour)
 {
-    const QRgb rgba = colour.rgba();
+    // The colour given last is taken again without converting it: the same
+    // bytes are the same colour.
+    static_assert(std::is_trivially_copyable_v<QColor>);
+    if (std::memcmp(&colour, &lastColour_, sizeof(QColor)) != 0) {
+        lastRgba_ = colour.rgba();
+        lastColour_ = colour;
+    }
+    const QRgb rgba = lastRgba_;
     // A label stored without its point is harmless: the store may hold more
     // labels than the series has points. Most often the label is that of a
     // series sharing the store and has been stored already.

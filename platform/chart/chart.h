@@ -160,6 +160,8 @@ private:
     // the store, which the series of a chart share while their labels agree.
     std::shared_ptr<LabelStore> labels_;
     std::vector<ColourRun> colourRuns_;
+    QColor lastColour_; // the colour of the last Add, and its value
+    QRgb lastRgba_ = QColor().rgba();
     bool hasFinite_ = false;
     double low_ = 0;
     double high_ = 0;

@@ -318,6 +318,29 @@ TEST_F(ChartWindowTest, ABandTooLargeToHoldFailsBeforeTheChartChanges) {
     for (int s = 0; s < 4; ++s) EXPECT_EQ(Labels(s), PriceLabels(16, 43));
 }
 
+// Every label is its price's digits, across every change in the number of
+// digits and from zero: 1 to 9998, and 0 to 200 (whose first pass, at 0,
+// shows the logarithm's two boxes). Then a band of other prices, whose labels
+// start afresh.
+TEST_F(ChartWindowTest, LabelsAreThePricesDigitsAcrossEveryNumberOfDigits) {
+    form->Edit1->setText("5000");
+    form->Edit3->setText("99.97");
+    Select(1, 5);
+    EXPECT_TRUE(Boxes().empty());
+    for (int s = 0; s < 4; ++s) EXPECT_EQ(Labels(s), PriceLabels(1, 9998)) << "Series" << s + 1;
+    form->Edit1->setText("100");
+    form->Edit3->setText("100");
+    Select(1, 5);
+    EXPECT_EQ(Boxes(), (std::vector<SeenBox>{kLogSing, kLogSing}));
+    for (int s = 0; s < 4; ++s) EXPECT_EQ(Labels(s), PriceLabels(0, 200)) << "Series" << s + 1;
+    boxes.Clear();
+    form->Edit1->setText("99999.5");
+    form->Edit3->setText("0.001");
+    Select(2, 6);
+    EXPECT_TRUE(Boxes().empty());
+    for (int s = 0; s < 4; ++s) EXPECT_EQ(Labels(s), PriceLabels(99998, 100000)) << "Series" << s + 1;
+}
+
 // A big band that fits still charts in full: 400,001 prices.
 TEST_F(ChartWindowTest, ABigBandThatFitsCharts) {
     form->Edit1->setText("1000000");
