@@ -6,26 +6,27 @@
 // every other input at the form's defaults; the strike at the form's 30
 // (atm:0) or at the money (atm:1). The cells: row 3, the call's Gamma, and
 // row 1, the call's price (its profit and loss).
+// The baseline, "the passes": the two premiums, the band and the passes with
+// the same price / Sensitivity calls and arithmetic, the values only, into
+// four arrays with room for the band; no labels, no chart.
 //   BM_Selection       the handler, the chart's deferred rebuild and a grab of
 //                      the chart widget, repeated in one window (after one
-//                      untimed selection of the same cell)
-//   BM_Passes          the baseline: the two premiums, the band and the passes
-//                      with the same price / Sensitivity calls and arithmetic,
-//                      the values only, into four arrays with room for the
-//                      band; no labels, no chart
+//                      untimed selection of the same cell), each timed in turn
+//                      with one run of the passes
 //   BM_FreshSelection  the first selection in a fresh process: the benchmark
 //                      runs itself again (/proc/self/exe) for each sample; the
 //                      child builds and shows the window, draws it once, and
-//                      times the one selection and its first picture
-//   BM_FreshPasses     the baseline's first run in a fresh process, likewise
+//                      times the one selection and its first picture. In turn
+//                      with it, the passes' first run in a fresh process.
+// The time reported is the selection's; the counter passes_ms is the passes',
+// and ratio is selections / passes of the repetition.
 // Counters: series_B_per_price is what the four series hold by their own
 // account of their arrays' capacities (TChart::SeriesHeldBytes), per charted
 // price; heap_B_per_price is the growth of the allocated heap (mallinfo2, in
 // use plus mapped) over the fresh process's selection, per charted price.
 //
 // Unless told otherwise, each case runs 5 times, interleaved at random; after
-// the runs the ratios selection / passes of the medians are printed side by
-// side.
+// the runs the medians and the median ratios are printed side by side.
 
 #include <QApplication>
 #include <QPixmap>
@@ -165,23 +166,44 @@ struct Passes {
     }
 };
 
-void BM_Selection(benchmark::State& state) {
-    const int row = static_cast<int>(state.range(0));
-    TForm1& form = Window();
-    SetInputs(form, state.range(1) != 0);
-    Select(form, row);
-    for (auto _ : state) Select(form, row);
-    state.counters["prices"] = static_cast<double>(form.Series1->Count());
-    state.counters["series_B_per_price"] = SeriesBytesPerPrice(form);
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_Passes(benchmark::State& state) {
+// Each iteration times one selection and one run of the passes, back to
+// back, taking turns which goes first; the benchmark's time is that of the
+// selections.
+void BM_Selection(benchmark::State& state) {
     const int row = static_cast<int>(state.range(0));
     const double K = Strike(state.range(1) != 0);
+    TForm1& form = Window();
+    SetInputs(form, state.range(1) != 0);
     Passes passes;
+    Select(form, row);
     passes.Run(row, K);
-    for (auto _ : state) passes.Run(row, K);
-    state.counters["prices"] = static_cast<double>(passes.values[0].size());
+    double selections = 0, runs = 0;
+    bool selectionFirst = true;
+    for (auto _ : state) {
+        double selection = 0, run = 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            const auto start = std::chrono::steady_clock::now();
+            if ((turn == 0) == selectionFirst) {
+                Select(form, row);
+                selection = SecondsSince(start);
+            } else {
+                passes.Run(row, K);
+                run = SecondsSince(start);
+            }
+        }
+        selectionFirst = !selectionFirst;
+        state.SetIterationTime(selection);
+        selections += selection;
+        runs += run;
+    }
+    state.counters["prices"] = static_cast<double>(form.Series1->Count());
+    state.counters["passes_ms"] = runs * 1e3 / static_cast<double>(state.iterations());
+    state.counters["ratio"] = selections / runs;
+    state.counters["series_B_per_price"] = SeriesBytesPerPrice(form);
 }
 
 // ---- Fresh processes ----
@@ -261,32 +283,38 @@ Sample FreshSample(char kind, int row, int atTheMoney) {
     return sample;
 }
 
-void Fresh(benchmark::State& state, char kind) {
+// Each iteration takes a fresh process's selection and a fresh process's run
+// of the passes, taking turns which goes first; the benchmark's time is that
+// of the selections.
+void BM_FreshSelection(benchmark::State& state) {
     const int row = static_cast<int>(state.range(0));
     const int atTheMoney = static_cast<int>(state.range(1));
-    Sample sample;
-    double heap = 0, series = 0;
+    Sample selection, run;
+    double selections = 0, runs = 0, heap = 0, series = 0;
+    bool selectionFirst = true;
     for (auto _ : state) {
         try {
-            sample = FreshSample(kind, row, atTheMoney);
+            if (selectionFirst) selection = FreshSample('s', row, atTheMoney);
+            run = FreshSample('p', row, atTheMoney);
+            if (!selectionFirst) selection = FreshSample('s', row, atTheMoney);
         } catch (const std::exception& e) {
             state.SkipWithError(e.what());
             return;
         }
-        state.SetIterationTime(sample.seconds);
-        heap += sample.heapBytes / sample.prices;
-        series += sample.seriesBytes / sample.prices;
+        selectionFirst = !selectionFirst;
+        state.SetIterationTime(selection.seconds);
+        selections += selection.seconds;
+        runs += run.seconds;
+        heap += selection.heapBytes / selection.prices;
+        series += selection.seriesBytes / selection.prices;
     }
-    state.counters["prices"] = sample.prices;
-    if (kind == 's') {
-        const double n = static_cast<double>(state.iterations());
-        state.counters["heap_B_per_price"] = heap / n;
-        state.counters["series_B_per_price"] = series / n;
-    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["prices"] = selection.prices;
+    state.counters["passes_ms"] = runs * 1e3 / n;
+    state.counters["ratio"] = selections / runs;
+    state.counters["heap_B_per_price"] = heap / n;
+    state.counters["series_B_per_price"] = series / n;
 }
-
-void BM_FreshSelection(benchmark::State& state) { Fresh(state, 's'); }
-void BM_FreshPasses(benchmark::State& state) { Fresh(state, 'p'); }
 
 void Cases(benchmark::internal::Benchmark* b) {
     b->ArgNames({"row", "atm"});
@@ -295,10 +323,8 @@ void Cases(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(BM_Selection)->Apply(Cases)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_Passes)->Apply(Cases)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_FreshSelection)->Apply(Cases)->Iterations(1)->UseManualTime();
-BENCHMARK(BM_FreshPasses)->Apply(Cases)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_Selection)->Apply(Cases)->Iterations(2)->UseManualTime();
+BENCHMARK(BM_FreshSelection)->Apply(Cases)->Iterations(2)->UseManualTime();
 
 // The console report, then for each case the selection against the passes,
 // repeated and fresh, of the medians (or single runs).
@@ -310,17 +336,16 @@ public:
             if (!bench::IsRatioRun(run)) continue;
             Case& c = cases_[run.run_name.args];
             const std::string& name = run.run_name.function_name;
-            const double ms = run.GetAdjustedRealTime();
-            if (name == "BM_Selection") c.selection = ms;
-            if (name == "BM_Passes") c.passes = ms;
-            if (name == "BM_FreshSelection") c.freshSelection = ms;
-            if (name == "BM_FreshPasses") c.freshPasses = ms;
             const auto counter = [&run](const char* key) {
                 const auto it = run.counters.find(key);
                 return it == run.counters.end() ? 0.0 : static_cast<double>(it->second);
             };
-            if (name == "BM_Selection") c.seriesBytes = counter("series_B_per_price");
-            if (name == "BM_FreshSelection") c.heapBytes = counter("heap_B_per_price");
+            const bool fresh = name == "BM_FreshSelection";
+            c.selection[fresh] = run.GetAdjustedRealTime();
+            c.passes[fresh] = counter("passes_ms");
+            c.ratio[fresh] = counter("ratio");
+            if (fresh) c.heapBytes = counter("heap_B_per_price");
+            else c.seriesBytes = counter("series_B_per_price");
             repetitions_ = run.repetitions;
         }
     }
@@ -331,24 +356,23 @@ public:
                                    ? "medians of " + std::to_string(repetitions_) +
                                          " interleaved repetitions"
                                    : "single runs";
-        std::printf("\nselection / values-only passes, 400,001 prices, real time in ms, %s:\n",
+        std::printf("\nselection / values-only passes, 400,001 prices, real time in ms, %s;\n"
+                    "ratio: the median of each repetition's selections / passes, timed in turn:\n",
                     of.c_str());
         std::printf("%-14s %9s %9s %7s | %9s %9s %7s | %9s %9s\n", "case", "selection",
                     "passes", "ratio", "fresh sel", "fresh pas", "ratio", "series B", "heap B");
-        for (const auto& [args, c] : cases_) {
-            const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+        for (const auto& [args, c] : cases_)
             std::printf("%-14s %9.1f %9.1f %6.3fx | %9.1f %9.1f %6.3fx | %9.1f %9.1f\n",
-                        args.c_str(), c.selection, c.passes, ratio(c.selection, c.passes),
-                        c.freshSelection, c.freshPasses, ratio(c.freshSelection, c.freshPasses),
-                        c.seriesBytes, c.heapBytes);
-        }
+                        args.c_str(), c.selection[0], c.passes[0], c.ratio[0], c.selection[1],
+                        c.passes[1], c.ratio[1], c.seriesBytes, c.heapBytes);
         std::printf("(series B: bytes the four series hold per charted price, by their own\n"
                     " account; heap B: heap growth over a fresh selection per charted price)\n");
     }
 
 private:
+    // [0] repeated in one window, [1] in fresh processes.
     struct Case {
-        double selection = 0, passes = 0, freshSelection = 0, freshPasses = 0;
+        double selection[2] = {}, passes[2] = {}, ratio[2] = {};
         double seriesBytes = 0, heapBytes = 0;
     };
     std::map<std::string, Case> cases_;

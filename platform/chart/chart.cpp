@@ -252,7 +252,10 @@ void ReducePoints(const std::vector<double>& values, qsizetype first, qsizetype 
         const double v = values[i];
         if (!std::isfinite(v))
             continue;
-        const auto c = static_cast<long long>(std::floor((i - low) * scale));
+        // std::floor in line: a call per point adds up over a long series.
+        const double at = (double(i) - low) * scale;
+        const auto truncated = static_cast<long long>(at);
+        const long long c = truncated - (at < double(truncated) ? 1 : 0);
         if (c != column) {
             flush();
             column = c;
@@ -323,15 +326,7 @@ public:
         if (wide_)
             return QAnyStringView::equal(View(index), label);
         const auto [begin, size] = Span(index);
-        if (size != label.size())
-            return false;
-        // Labels are short: compared in line rather than by a call.
-        const char* stored = chars_.data() + begin;
-        for (qsizetype k = 0; k < size; ++k) {
-            if (stored[k] != label.data()[k])
-                return false;
-        }
-        return true;
+        return size == label.size() && SameChars(chars_.data() + begin, label.data(), size);
     }
 
     bool Equals(qsizetype index, QStringView label) const
@@ -409,6 +404,33 @@ public:
     }
 
 private:
+    // Whether the size bytes at a and b agree. Labels are short: they are
+    // compared in line, four or eight bytes at a time, the last word
+    // overlapping the one before.
+    static bool SameChars(const char* a, const char* b, qsizetype size)
+    {
+        const auto same = [a, b](qsizetype at, auto word) {
+            std::memcpy(&word, a + at, sizeof word);
+            decltype(word) other;
+            std::memcpy(&other, b + at, sizeof other);
+            return word == other;
+        };
+        if (size >= 8) {
+            for (qsizetype at = 0; at + 8 < size; at += 8) {
+                if (!same(at, std::uint64_t{}))
+                    return false;
+            }
+            return same(size - 8, std::uint64_t{});
+        }
+        if (size >= 4)
+            return same(0, std::uint32_t{}) && same(size - 4, std::uint32_t{});
+        for (qsizetype k = 0; k < size; ++k) {
+            if (a[k] != b[k])
+                return false;
+        }
+        return true;
+    }
+
     // Where label index (below Count()) starts, and its length.
     std::pair<std::size_t, qsizetype> Span(qsizetype index) const
     {

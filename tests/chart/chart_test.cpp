@@ -88,17 +88,40 @@ TEST(ChartSeries, SharedLabelsReadBackAsIfEachSeriesHeldItsOwn)
         series[i] = new TLineSeries(&chart);
     series[4] = new TLineSeries(&other);
     const QRgb colours[] = {kBlue.rgba(), kGreen.rgba(), kRed.rgba()};
-    const QString odd[] = {QString(), QStringLiteral("x"), QStringLiteral("\u00e9t\u00e9"),
-                           QStringLiteral("\u20ac 5"), QStringLiteral("16")};
+    // Texts that differ in one character only, at the start, inside or at the
+    // end, of lengths 1 to 12.
+    const QString odd[] = {QString(),
+                           QStringLiteral("x"),
+                           QStringLiteral("\u00e9t\u00e9"),
+                           QStringLiteral("\u20ac 5"),
+                           QStringLiteral("16"),
+                           QStringLiteral("1234567"),
+                           QStringLiteral("1234568"),
+                           QStringLiteral("12345678"),
+                           QStringLiteral("12345679"),
+                           QStringLiteral("abcdefghijkl"),
+                           QStringLiteral("abcdefghijkm"),
+                           QStringLiteral("abcdXfghijkl"),
+                           QStringLiteral("Xbcdefghijkl")};
+    const int odds = static_cast<int>(std::size(odd));
     std::mt19937 random(20261231);
     auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-    for (int step = 0; step < 4000; ++step) {
+    for (int step = 0; step < 8000; ++step) {
         const int s = pick(5);
         TLineSeries* target = series[s];
         const int op = pick(100);
         if (op < 80) {
             const qsizetype index = target->Count();
-            const QString label = pick(10) == 0 ? odd[pick(5)] : QString::number(1000 + index);
+            // Agreeing labels of 1 to 13 digits; now and then one that
+            // differs in one place from the agreeing one, or another text.
+            QString label = QString::number(index).rightJustified(1 + index % 13, u'0');
+            if (pick(10) == 0) {
+                const int way = pick(4);
+                if (way == 3)
+                    label = odd[pick(odds)];
+                else
+                    label[way == 0 ? 0 : way == 1 ? label.size() / 2 : label.size() - 1] = u'x';
+            }
             const QRgb colour = pick(8) == 0 ? colours[pick(3)] : colours[s % 3];
             const double value = step + 0.5;
             const QByteArray latin1 = label.toLatin1();
