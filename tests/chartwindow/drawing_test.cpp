@@ -7,15 +7,13 @@
 #include <QLineSeries>
 #include <QLocale>
 #include <QPainter>
-#include <QTabBar>
 #include <QTest>
 
 #include <chrono>
 #include <cstdlib>
 #include <string>
 
-#include "chart_probe.h"
-#include "fixture.h"
+#include "tests/support/main_window.h"
 
 namespace {
 
@@ -32,8 +30,7 @@ struct DrawingTest : ChartWindowTest {
     QRectF Plot() const { return chart->chart()->plotArea(); }
 
     void ShowFuturesTab() {
-        QTabBar* tabs = form->PageControl1->tabBar();
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        ShowTab(1);
         ASSERT_EQ(form->PageControl1->currentIndex(), 1);
     }
 

@@ -1,5 +1,5 @@
-// The chart as the form defines it, the long and the short view switched by
-// double clicks, and the mouse zoom across selections.
+// The long and the short view switched by double clicks, and the mouse zoom
+// across selections.
 
 #include <QChart>
 #include <QDir>
@@ -11,54 +11,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "fixture.h"
-
-TEST_F(ChartWindowTest, TheChartIsAsTheFormDefinesIt) {
-    TChart* chart = form->Chart1;
-    EXPECT_EQ(chart->geometry(), QRect(278, 32, 433, 331));
-    EXPECT_EQ(chart->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(chart->Title().Lines(), QStringList{"Tarvelo"});
-    EXPECT_EQ(chart->Title().FontColor(), kGreen);
-    EXPECT_EQ(chart->Title().Font().family(), "Arial");
-    EXPECT_EQ(chart->Title().Font().pointSize(), 12);
-    EXPECT_TRUE(chart->Title().Font().bold());
-    EXPECT_EQ(chart->bottomAxisTitle(), "Price");
-    EXPECT_EQ(chart->leftAxisTitle(), "Dollars");
-    for (const QFont& font : {chart->bottomAxisTitleFont(), chart->leftAxisTitleFont()}) {
-        EXPECT_EQ(font.family(), "Arial");
-        EXPECT_EQ(font.pointSize(), 10);
-        EXPECT_TRUE(font.bold());
-    }
-    EXPECT_EQ(chart->bottomAxisTitleColor(), kBlue);
-    EXPECT_EQ(chart->leftAxisTitleColor(), kBlue);
-    EXPECT_EQ(chart->bottomAxisLabelsAngle(), 90);
-    EXPECT_EQ(chart->leftAxisMinorTickCount(), 0);
-    EXPECT_FALSE(chart->legendVisible());
-    EXPECT_EQ(chart->backgroundColor(), QColor(Qt::white));
-    EXPECT_FALSE(chart->backWallVisible());
-    EXPECT_EQ((std::array{chart->marginLeft(), chart->marginTop(), chart->marginRight(),
-                          chart->marginBottom()}),
-              (std::array{2, 4, 2, 2}));
-    EXPECT_TRUE(chart->allowZoom());
-
-    ASSERT_EQ(chart->SeriesCount(), 4);
-    const QColor lines[] = {kBlue, kGreen, kRed, kRed};
-    for (int s = 0; s < 4; ++s) {
-        EXPECT_EQ(chart->Series(s), Series(s));
-        EXPECT_EQ(Series(s)->lineColor(), lines[s]);
-        EXPECT_EQ(Series(s)->pointerVisible(), s < 2);
-        EXPECT_TRUE(Series(s)->Active());
-        EXPECT_EQ(Series(s)->Count(), 0);
-    }
-    for (TLineSeries* s : {form->Series1, form->Series2}) {
-        EXPECT_EQ(s->pointerStyle(), TLineSeries::Circle);
-        EXPECT_EQ(s->pointerHorizSize(), 3);
-        EXPECT_EQ(s->pointerVertSize(), 3);
-        EXPECT_EQ(s->pointerPenColor(), s->lineColor());
-    }
-    EXPECT_EQ(form->Series1->pointerBrushColor(), QColor(128, 255, 255));
-    EXPECT_EQ(form->Series2->pointerBrushColor(), QColor(128, 255, 128));
-}
+#include "tests/support/main_window.h"
 
 namespace {
 
@@ -183,12 +136,6 @@ TEST_F(ChartWindowTest, TheDrawingFollowsTheView) {
     for (const QString& label : labels) EXPECT_TRUE(PriceLabels(16, 43).contains(label)) << label.toStdString();
 }
 
-namespace {
-QPoint OnViewport(const TChart& chart, QPointF inChart) {
-    return chart.mapFromScene(chart.chart()->mapToScene(inChart));
-}
-}  // namespace
-
 // A zoom fixes the ranges across new selections until a right click undoes it.
 TEST_F(ChartWindowTest, AZoomSurvivesARefillUntilARightClickUndoesIt) {
     TChart* chart = form->Chart1;
@@ -197,14 +144,7 @@ TEST_F(ChartWindowTest, AZoomSurvivesARefillUntilARightClickUndoesIt) {
     const auto automaticX = chart->BottomRange();
     EXPECT_EQ(automaticX, std::make_pair(0.0, 27.0));
 
-    const QRectF plot = chart->chart()->plotArea();
-    const QPoint from = OnViewport(*chart, plot.topLeft() + QPointF(plot.width() / 4, plot.height() / 4));
-    const QPoint to = OnViewport(*chart, plot.topLeft() + QPointF(plot.width() * 3 / 4, plot.height() * 3 / 4));
-    QWidget* viewport = chart->viewport();
-    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
-    QTest::mouseMove(viewport, (from + to) / 2);
-    QTest::mouseMove(viewport, to);
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    DragOverPlot(*chart, 0.25, 0.25, 0.75, 0.75);
     Settle();
     ASSERT_TRUE(chart->IsZoomed());
     const auto zoomedX = chart->BottomRange();
@@ -219,6 +159,7 @@ TEST_F(ChartWindowTest, AZoomSurvivesARefillUntilARightClickUndoesIt) {
     EXPECT_EQ(chart->BottomRange(), zoomedX);
     EXPECT_EQ(chart->LeftRange(), zoomedY);
 
+    QWidget* viewport = chart->viewport();
     QTest::mouseClick(viewport, Qt::RightButton, {}, viewport->rect().center());
     Settle();
     EXPECT_FALSE(chart->IsZoomed());

@@ -1,9 +1,10 @@
 #pragma once
-// The main window as start-up creates it, with helpers that select grid cells
-// and double click the chart as a user does, and read back what the chart
-// holds.
+// The main window as start-up creates it, shown and active, with helpers that
+// click and type as a user does and read back the grid, the chart and the
+// boxes.
 
 #include <QColor>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -17,15 +18,8 @@
 #include "app/option.h"
 #include "app/version.h"
 #include "platform/ui/application.h"
-#include "support.h"
-
-// The caption of the maths functions' boxes: the program's file name.
-inline const char* const kProgramName = "chart_window_tests";
-inline const char* const kAppTitle = ApplicationTitle;
-
-inline const QColor kBlue(0, 0, 255);
-inline const QColor kGreen(0, 128, 0);
-inline const QColor kRed(255, 0, 0);
+#include "tests/support/chart_probe.h"
+#include "tests/support/support.h"
 
 struct ChartPoint {
     double value;
@@ -55,20 +49,28 @@ struct SeenBox {
 };
 void PrintTo(const SeenBox& box, std::ostream* out);
 
-struct ChartWindowTest : ::testing::Test {
-    ChartWindowTest();
+// The window itself, also for programs that are not tests.
+class MainWindow {
+public:
+    MainWindow();
 
-    TLineSeries* Series(int index) const;  // 0 to 3
+    // Whether the window became the active window once shown.
+    bool Active() const { return active_; }
 
+    void ShowTab(int index);
+    // A click on the shown tab's Calculate button.
+    void Calculate();
     // A left click on a grid cell.
     void Select(int col, int row);
     // A double click in the middle of the chart.
     void DoubleClickChart();
-    void Calculate();
     // Sets the expiration date so that the day count becomes days.
     void ExpireIn(int days);
 
+    // The twelve result cells, row by row.
+    std::vector<QString> Results() const;
     Cell Current() const;
+    TLineSeries* Series(int index) const;  // 0 to 3
     ChartState State() const;
     QStringList Labels(int series) const;
     std::vector<double> Values(int series) const;
@@ -78,7 +80,29 @@ struct ChartWindowTest : ::testing::Test {
     TForm1* form = nullptr;
     TApplication app;
     BoxAnswerer boxes;
+
+private:
+    bool active_ = false;
 };
+
+struct MainWindowTest : ::testing::Test, MainWindow {
+    MainWindowTest() { EXPECT_TRUE(Active()); }
+};
+
+// Makes a locale the default while it lives; the one before comes back.
+struct DefaultLocale {
+    explicit DefaultLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~DefaultLocale() { QLocale::setDefault(before); }
+    const QLocale before;
+};
+
+// The main window built while another locale is the default.
+struct LocaleWindow : DefaultLocale, MainWindow {
+    explicit LocaleWindow(const QLocale& locale) : DefaultLocale(locale) {}
+};
+
+// The chart's tests name their suite after it.
+using ChartWindowTest = MainWindowTest;
 
 // The labels "from" to "to".
 QStringList PriceLabels(int from, int to);

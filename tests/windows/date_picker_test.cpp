@@ -13,7 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "fixture.h"
+#include "tests/support/main_window.h"
 
 namespace {
 
@@ -31,23 +31,6 @@ double Contrast(const QColor& a, const QColor& b) {
     const double la = Luminance(a), lb = Luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
-
-// The main window built while another locale is the default; the default
-// comes back when it goes.
-struct LocaleWindow {
-    explicit LocaleWindow(const QLocale& locale) {
-        QLocale::setDefault(locale);
-        app.SetTitle(QString::fromLatin1(ApplicationTitle));
-        app.CreateForm(form);
-        form->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form));
-    }
-    ~LocaleWindow() { QLocale::setDefault(before); }
-
-    const QLocale before;
-    TForm1* form = nullptr;
-    TApplication app;
-};
 
 const QLocale kC = QLocale::c();
 const QLocale kGerman(QLocale::German, QLocale::Germany);
@@ -117,6 +100,7 @@ TEST(DatePicker, TypingAWholeDateWithItsSeparatorsLandsOnThatDate) {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     for (const QLocale& locale : {kC, kGerman, english}) {
         const LocaleWindow window(locale);
+        EXPECT_TRUE(window.Active());
         TForm1* form = window.form;
         TDateTimePicker* picker = form->DateTimePicker2;
         for (const QDate target : {QDate(2027, 6, 15), QDate(2031, 11, 28), QDate(2026, 3, 9)}) {
@@ -222,6 +206,7 @@ TEST(DatePicker, YearsShowFourDigitsAndTheTextFitsTheField) {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     for (const QLocale& locale : {kC, kGerman, english, kArabic}) {
         const LocaleWindow window(locale);
+        EXPECT_TRUE(window.Active());
         TDateTimePicker* picker = window.form->DateTimePicker2;
         const std::string name = locale.name().toStdString();
         EXPECT_EQ(picker->size(), QSize(80, 23)) << name;
@@ -270,6 +255,7 @@ TEST_F(MainWindowTest, GreyedDayCountReadsAtFourAndAHalfToOne) {
 TEST(DatePicker, CalendarHeadersFitTheirCellsAndTheTitleReads) {
     for (const QLocale& locale : {kC, kGerman, kArabic}) {
         const LocaleWindow window(locale);
+        EXPECT_TRUE(window.Active());
         TDateTimePicker* picker = window.form->DateTimePicker2;
         QCalendarWidget* calendar = OpenCalendar(picker);
         EXPECT_EQ(ElidedHeaders(calendar), std::vector<QString>()) << locale.name().toStdString();
@@ -290,6 +276,7 @@ TEST(DatePicker, Screenshots) {
     if (!dir) GTEST_SKIP() << "set TARVELO_SCREENSHOTS to a folder to write the pictures";
     for (const auto& [locale, name] : {std::pair{kC, "c"}, {kGerman, "de"}, {kArabic, "ar"}}) {
         const LocaleWindow window(locale);
+        EXPECT_TRUE(window.Active());
         TForm1* form = window.form;
         form->DateTimePicker2->setDate(QDate(2105, 5, 6));
         Settle();

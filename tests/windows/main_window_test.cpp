@@ -12,7 +12,7 @@
 
 #include "app/Agreement.h"
 #include "app/settings.h"
-#include "fixture.h"
+#include "tests/support/main_window.h"
 
 namespace {
 
