@@ -2,13 +2,11 @@
 // across selections.
 
 #include <QChart>
-#include <QDir>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QTest>
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 
 #include "tests/support/main_window.h"
@@ -169,26 +167,4 @@ TEST_F(ChartWindowTest, AZoomSurvivesARefillUntilARightClickUndoesIt) {
     EXPECT_LE(chart->LeftRange().first, *low);
     EXPECT_GE(chart->LeftRange().second, *high);
     EXPECT_TRUE(Boxes().empty());
-}
-
-// Pictures for looking at: written when TARVELO_SCREENSHOTS names a folder.
-TEST_F(ChartWindowTest, Screenshots) {
-    const char* dir = std::getenv("TARVELO_SCREENSHOTS");
-    if (!dir) GTEST_SKIP() << "set TARVELO_SCREENSHOTS to a folder to write the pictures";
-    Calculate();
-    Select(1, 2);
-    Settle();
-    EXPECT_TRUE(form->grab().save(QDir(dir).filePath("chart-delta-call.png")));
-    Select(1, 1);
-    Settle();
-    EXPECT_TRUE(form->grab().save(QDir(dir).filePath("chart-call-long.png")));
-    DoubleClickChart();
-    Settle();
-    EXPECT_TRUE(form->grab().save(QDir(dir).filePath("chart-call-short.png")));
-    form->Edit1->setText("1000");
-    form->Edit2->setText("1000");
-    form->Edit3->setText("20");
-    Select(2, 1);
-    Settle();
-    EXPECT_TRUE(form->grab().save(QDir(dir).filePath("chart-put-long-wide.png")));
 }

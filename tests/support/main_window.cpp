@@ -99,6 +99,18 @@ std::vector<SeenBox> MainWindow::Boxes() const {
     return seen;
 }
 
+QCalendarWidget* DropDownCalendar(TDateTimePicker* picker) {
+    const QPoint button(picker->width() - 5, picker->height() / 2);
+    QTest::mouseClick(picker, Qt::LeftButton, {}, button);
+    QCalendarWidget* calendar = picker->calendarWidget();
+    static_cast<void>(QTest::qWaitFor([&] { return calendar->isVisible(); }, 2000));
+    return calendar;
+}
+
+QTableView* Days(QCalendarWidget* calendar) {
+    return calendar->findChild<QTableView*>("qt_calendar_calendarview");
+}
+
 QStringList PriceLabels(int from, int to) {
     QStringList labels;
     for (int x = from; x <= to; ++x) labels.append(QString::number(x));

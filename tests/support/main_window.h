@@ -3,10 +3,12 @@
 // click and type as a user does and read back the grid, the chart and the
 // boxes.
 
+#include <QCalendarWidget>
 #include <QColor>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <QTableView>
 
 #include <array>
 #include <ostream>
@@ -100,6 +102,12 @@ struct DefaultLocale {
 struct LocaleWindow : DefaultLocale, MainWindow {
     explicit LocaleWindow(const QLocale& locale) : DefaultLocale(locale) {}
 };
+
+// Opens the picker's drop-down calendar with a click on its button, as the
+// user does, and waits up to two seconds for it to show.
+QCalendarWidget* DropDownCalendar(TDateTimePicker* picker);
+// The calendar's table of days.
+QTableView* Days(QCalendarWidget* calendar);
 
 // The chart's tests name their suite after it.
 using ChartWindowTest = MainWindowTest;

@@ -3,7 +3,6 @@
 // years, the popup's weekday headers, and the greyed day count beside it.
 
 #include <QCalendarWidget>
-#include <QDir>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -11,7 +10,6 @@
 #include <QTableView>
 
 #include <cmath>
-#include <cstdlib>
 
 #include "tests/support/main_window.h"
 
@@ -46,15 +44,9 @@ void TabIn(TForm1* form) {
 }
 
 QCalendarWidget* OpenCalendar(TDateTimePicker* picker) {
-    const QPoint button(picker->width() - 5, picker->height() / 2);
-    QTest::mouseClick(picker, Qt::LeftButton, {}, button);
-    QCalendarWidget* calendar = picker->calendarWidget();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return calendar->isVisible(); }, 2000));
+    QCalendarWidget* calendar = DropDownCalendar(picker);
+    EXPECT_TRUE(calendar->isVisible());
     return calendar;
-}
-
-QTableView* Days(QCalendarWidget* calendar) {
-    return calendar->findChild<QTableView*>("qt_calendar_calendarview");
 }
 
 // Clicks the cell of the given date in the open calendar's shown month.
@@ -266,26 +258,6 @@ TEST(DatePicker, CalendarHeadersFitTheirCellsAndTheTitleReads) {
         ASSERT_TRUE(title && month);
         EXPECT_GE(Contrast(month->palette().color(QPalette::HighlightedText),
                            title->palette().color(QPalette::Highlight)), 4.5);
-        QTest::keyClick(Days(calendar), Qt::Key_Escape);
-    }
-}
-
-// Pictures for looking at: written when TARVELO_SCREENSHOTS names a folder.
-TEST(DatePicker, Screenshots) {
-    const char* dir = std::getenv("TARVELO_SCREENSHOTS");
-    if (!dir) GTEST_SKIP() << "set TARVELO_SCREENSHOTS to a folder to write the pictures";
-    for (const auto& [locale, name] : {std::pair{kC, "c"}, {kGerman, "de"}, {kArabic, "ar"}}) {
-        const LocaleWindow window(locale);
-        EXPECT_TRUE(window.Active());
-        TForm1* form = window.form;
-        form->DateTimePicker2->setDate(QDate(2105, 5, 6));
-        Settle();
-        const QString prefix = QDir(dir).filePath(QString::fromLatin1(name));
-        EXPECT_TRUE(form->DateTimePicker2->grab().save(prefix + "-picker.png"));
-        EXPECT_TRUE(form->Panel4->grab().save(prefix + "-panel.png"));
-        QCalendarWidget* calendar = OpenCalendar(form->DateTimePicker2);
-        Settle();
-        EXPECT_TRUE(calendar->window()->grab().save(prefix + "-calendar.png"));
         QTest::keyClick(Days(calendar), Qt::Key_Escape);
     }
 }

@@ -2,15 +2,12 @@
 // date, the Tab-key order and the layout.
 
 #include <QCalendarWidget>
-#include <QDir>
 #include <QTableView>
 #include <QFont>
 #include <QGroupBox>
 #include <QLineEdit>
 
-#include <cstdlib>
 
-#include "app/Agreement.h"
 #include "app/settings.h"
 #include "tests/support/main_window.h"
 
@@ -204,23 +201,4 @@ TEST_F(MainWindowTest, NothingIsClippedOrOverlapping) {
                             static_cast<QWidget*>(form->GroupBox1),
                             static_cast<QWidget*>(form->TabSheet2)})
         check(parent);
-}
-
-// Pictures for looking at: written when TARVELO_SCREENSHOTS names a folder.
-TEST_F(MainWindowTest, ScreenshotAfterCalculate) {
-    const char* dir = std::getenv("TARVELO_SCREENSHOTS");
-    if (!dir) GTEST_SKIP() << "set TARVELO_SCREENSHOTS to a folder to write the pictures";
-    Calculate();
-    Settle();
-    EXPECT_TRUE(form->grab().save(QDir(dir).filePath("main-window.png")));
-    ShowTab(1);
-    Calculate();
-    Settle();
-    EXPECT_TRUE(form->grab().save(QDir(dir).filePath("main-window-futures.png")));
-    TForm2* dialog = nullptr;
-    app.CreateForm(dialog);
-    dialog->show();
-    Settle();
-    EXPECT_TRUE(dialog->grab().save(QDir(dir).filePath("agreement.png")));
-    delete dialog;  // before its reference goes out of scope
 }
