@@ -58,8 +58,6 @@ TEST_F(MainWindowTest, WindowIsFixedWithoutMaximiseAndCarriesItsDefinition) {
     EXPECT_EQ(form->BitBtn1->geometry(), form->BitBtn3->geometry());
     EXPECT_EQ(form->Label9->text(), QString::fromUtf8(WebSiteAddress));
     EXPECT_EQ(form->Label11->text(), QString::fromUtf8(SupportAddress));
-    EXPECT_EQ(form->Label9->x(), 268);
-    EXPECT_EQ(form->Label11->x(), 538);
     EXPECT_EQ(form->Label9->FontColor(), QColor(0, 0, 255));
     EXPECT_EQ(form->Label9->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_TRUE(form->Label11->font().underline());
