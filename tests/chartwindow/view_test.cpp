@@ -108,7 +108,7 @@ TEST_P(ViewTransitions, TitleAndShownSeries) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, ViewTransitions, ::testing::ValuesIn(kScenarios),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 // What a double click shows is drawn: the shown series, each in its colour.
 TEST_F(ChartWindowTest, TheDrawingFollowsTheView) {
