@@ -1,7 +1,8 @@
 #pragma once
 
 // The chart and its four series as the main window's form definition builds
-// them, on a plain widget that stands in for the window: the form's bindings
+// them (uic generates ui_TForm1.h from app/forms/TForm1.ui for these tests),
+// on a plain widget that stands in for the window: the form's bindings
 // reach empty slots, so nothing but the chart's own code acts on the chart.
 
 #include <QApplication>
