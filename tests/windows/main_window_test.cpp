@@ -7,7 +7,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 
-
 #include "app/settings.h"
 #include "tests/support/main_window.h"
 
