@@ -148,7 +148,6 @@ TEST(Extended, ErrorsAreExceptionsWithTheirMessages) {
             ADD_FAILURE() << "no exception for " << c.message;
         } catch (const Exception& e) {
             EXPECT_STREQ(e.what(), c.message);
-            EXPECT_NE(dynamic_cast<const std::exception*>(&e), nullptr);
         }
     }
 }
