@@ -28,6 +28,7 @@ std::string TextOf(const QLineEdit* edit) { return edit->text().toStdString(); }
 
 QString ToText(const std::string& text) { return QString::fromStdString(text); }
 
+const QColor clBlack(0, 0, 0);
 const QColor clBlue(0, 0, 255);
 const QColor clGreen(0, 128, 0);
 const QColor clRed(255, 0, 0);
@@ -158,17 +159,17 @@ void TForm1::FormCreate(QObject* Sender) {
 
 void TForm1::TabSheet2Show(QObject* Sender) {
     (void)Sender;
-    Edit8->setText(QStringLiteral("2"));
+    Edit8->setText(ToText(IntToText(IndexModel)));
     Label5->SetCaption(QStringLiteral("Index Price"));
-    Label5->SetFontColor(QColor(0, 0, 0));
+    Label5->SetFontColor(clBlack);
 }
 
 void TForm1::TabSheet5Show(QObject* Sender) {
     (void)Sender;
-    Edit8->setText(QStringLiteral("3"));
+    Edit8->setText(ToText(IntToText(FuturesModel)));
     Edit5->setText(QStringLiteral("0"));
     Label5->SetCaption(QStringLiteral("Futures Price"));
-    Label5->SetFontColor(QColor(0, 128, 0));
+    Label5->SetFontColor(clGreen);
 }
 
 void TForm1::DateTimePicker2Change(QObject* Sender) {
@@ -191,13 +192,10 @@ void TForm1::BitBtn2Click(QObject* Sender) {
     double results[6][2];
     results[0][0] = CallPrice(code, strike, underlying, days, yield, rate, vol);
     results[0][1] = PutPrice(code, strike, underlying, days, yield, rate, vol);
-    constexpr SensitivityKind kinds[] = {SensitivityKind::Delta, SensitivityKind::Gamma,
-                                         SensitivityKind::Theta, SensitivityKind::Vega,
-                                         SensitivityKind::Rho};
     constexpr OptionKind options[] = {OptionKind::Call, OptionKind::Put};
     for (int column = 0; column < 2; ++column)
         for (int k = 0; k < 5; ++k)
-            results[k + 1][column] = Sensitivity(kinds[k], options[column], code, strike,
+            results[k + 1][column] = Sensitivity(kRowKinds[k], options[column], code, strike,
                                                  underlying, days, yield, rate, vol);
 
     for (int row = 1; row <= 6; ++row)

@@ -33,6 +33,11 @@ double Sensitivity(SensitivityKind kind, PriceFunction price, int code, double s
                    double underlying, double days, double yield, double rate, double vol) {
     const double S = underlying;
 
+    // Every evaluation below is made anew, also the price at the inputs as
+    // passed (Gamma's centre term, the second terms of Theta and Rho) where
+    // the caller has just computed it: each evaluation may show a maths box
+    // and may fail at its own step, so the number and order of evaluations is
+    // what the user sees, not an implementation detail to cache away.
     switch (kind) {
     case SensitivityKind::Delta: {
         const Extended a = price(code, strike, Moved(S, DeltaBump), days, yield, rate, vol);

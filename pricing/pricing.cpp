@@ -72,24 +72,34 @@ struct UncheckedArithmetic {
     void UnknownCode(int) const { noted = true; }
 };
 
+// The chains of additions, subtractions and multiplications of the formulas,
+// generic over the two arithmetics.
+constexpr auto TDenominator = [](auto a) { return 1 + P * a; };
+constexpr auto NormalExponent = [](auto a) { return ((-a) * a) * 0.5; };
+// z = exp(...) * c; s, the polynomial in t term by term, each coefficient
+// multiplied by t once per power; e = 1 - z * s.
+constexpr auto NormalComplement = [](auto t, auto expOfExponent, auto c) {
+    const auto z = expOfExponent * c;
+    const auto s =
+        B1 * t + B2 * t * t + B3 * t * t * t + B4 * t * t * t * t + B5 * t * t * t * t * t;
+    return 1 - z * s;
+};
+constexpr auto IndexNumerator = [](auto L, auto r, auto q, auto sigma, auto T) {
+    return L + (((r - q) + (sigma * sigma) * 0.5) * T);
+};
+constexpr auto FuturesNumerator = [](auto L, auto sigma, auto T) {
+    return L + (((sigma * sigma) * 0.5) * T);
+};
+
 template <class M>
 double Normal(const M& m, double x) {
     using X = typename M::Number;
     const double a = m.Round(m.Fabs(x));
-    const double t = m.Round(1 / m.Chain([](auto a) { return 1 + P * a; }, a));
+    const double t = m.Round(1 / m.Chain(TDenominator, a));
     const X c = 1 / m.Sqrt(m.Round(2 * X(Pi)));
-    const double exponent = m.Round(m.Chain([](auto a) { return ((-a) * a) * 0.5; }, a));
+    const double exponent = m.Round(m.Chain(NormalExponent, a));
     const X expOfExponent = m.Exp(exponent);
-    // z = exp(...) * c; s, the polynomial in t term by term, each coefficient
-    // multiplied by t once per power; e = 1 - z * s.
-    const double e = m.Round(m.Chain(
-        [](auto t, auto expOfExponent, auto c) {
-            const auto z = expOfExponent * c;
-            const auto s = B1 * t + B2 * t * t + B3 * t * t * t + B4 * t * t * t * t +
-                           B5 * t * t * t * t * t;
-            return 1 - z * s;
-        },
-        t, expOfExponent, c));
+    const double e = m.Round(m.Chain(NormalComplement, t, expOfExponent, c));
     if (m.NotNegative(x)) return e;
     return m.Round(1 - X(e));
 }
@@ -114,13 +124,8 @@ Terms FormTerms(const M& m, int code, double K, double S, double days, double q,
     if (code != IndexModel && code != FuturesModel) [[unlikely]] m.UnknownCode(code);
 
     const X L = m.Log(m.Round(X(S) / K));
-    const X num =
-        code == IndexModel
-            ? m.Chain([](auto L, auto r, auto q, auto sigma, auto T) {
-                  return L + (((r - q) + (sigma * sigma) * 0.5) * T);
-              }, L, t.r, q, t.sigma, t.T)
-            : m.Chain([](auto L, auto sigma, auto T) { return L + (((sigma * sigma) * 0.5) * T); },
-                      L, t.sigma, t.T);
+    const X num = code == IndexModel ? m.Chain(IndexNumerator, L, t.r, q, t.sigma, t.T)
+                                     : m.Chain(FuturesNumerator, L, t.sigma, t.T);
     t.d1 = m.Round(num / (m.Sqrt(t.T) * t.sigma));
     t.d2 = m.Round(X(t.d1) - m.Sqrt(t.T) * t.sigma);
     return t;

@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValueSet{"NaNOnly", {kNaN, kNaN}},
         ValueSet{"NaNsAndValues", {kNaN, 0.25, kNaN, 0.75}},
         ValueSet{"OrdinaryDelta", {0.02, 0.3, 0.7, 0.98}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(AxisTest, ZoomingDeeperThanTheDoublesCanTellApartDrawsWithSoundLabels)
 {

@@ -1,23 +1,20 @@
 #pragma once
 
-// A window built from a small form definition holding a chart and its four
-// series, the way the program's main window holds them.
+// The chart and its four series as the main window's form definition builds
+// them (uic generates ui_TForm1.h from app/forms/TForm1.ui for these tests),
+// on a plain widget that stands in for the window: the form's bindings
+// reach empty slots, so nothing but the chart's own code acts on the chart.
 
 #include <QApplication>
-#include <QColor>
-#include <QImage>
-#include <QPoint>
-#include <QPointF>
-#include <QRect>
+#include <QRectF>
 #include <QString>
-#include <QTest>
 #include <QWidget>
 
 #include <functional>
 
 #include "platform/chart/chart.h"
-#include "chart_probe.h"
-#include "ui_chart_form.h"
+#include "tests/support/chart_probe.h"
+#include "ui_TForm1.h"
 
 class TestForm : public QWidget {
     Q_OBJECT
@@ -32,13 +29,21 @@ public:
     Ui::TForm1 ui;
     int dblClicks = 0;
 
+signals:
+    void OnCreate();
+
 public slots:
     void Chart1DblClick() { ++dblClicks; }
+    // The window's other handlers, which these tests leave alone.
+    void FormCreate() {}
+    void TabSheet2Show() {}
+    void TabSheet5Show() {}
+    void DateTimePicker2Change() {}
+    void BitBtn2Click() {}
+    void StringGrid1SelectCell(int, int, bool&) {}
+    void Label9Click() {}
+    void Label11Click() {}
 };
-
-inline const QColor kBlue(0, 0, 255);
-inline const QColor kGreen(0, 128, 0);
-inline const QColor kRed(255, 0, 0);
 
 // Appends count points labelled first, first + 1 ... with the values f(price).
 inline void Fill(TLineSeries* series, int first, int count, const std::function<double(int)>& f,
@@ -62,19 +67,11 @@ struct ChartFormParts {
 
     QRectF Plot() const { return chart->chart()->plotArea(); }
 
-    // Drags the mouse over the viewport from one point of the plot area to
-    // another, given as fractions of its width and height.
+    // Drags the mouse over the plot, from and to fractions of its width and
+    // height.
     void Drag(double fromX, double fromY, double toX, double toY)
     {
-        const QRectF plot = Plot();
-        auto at = [&](double fx, double fy) {
-            return OnViewport(*chart, QPointF(plot.left() + fx * plot.width(), plot.top() + fy * plot.height()));
-        };
-        QWidget* viewport = chart->viewport();
-        QTest::mousePress(viewport, Qt::LeftButton, {}, at(fromX, fromY));
-        QTest::mouseMove(viewport, at((fromX + toX) / 2, (fromY + toY) / 2));
-        QTest::mouseMove(viewport, at(toX, toY));
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(toX, toY));
+        DragOverPlot(*chart, fromX, fromY, toX, toY);
         Flush();
     }
 };

@@ -9,30 +9,21 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
-#include <memory>
 
 #include "chart_form.h"
 
 namespace {
 
-QStringList capturedMessages;
-
-void Capture(QtMsgType, const QMessageLogContext& context, const QString& message)
-{
-    capturedMessages.append(QString::fromUtf8(context.category ? context.category : "") + ": " + message);
-}
-
+// Each setting the main window's form gives its chart, as the chart reads it
+// back and as Qt shows it. A binding of the form to a missing slot fails the
+// test through the test main's connect guard.
 TEST(ChartForm, SettingsArriveFromTheFormDefinition)
 {
-    capturedMessages.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(Capture);
-    auto form = std::make_unique<TestForm>();
-    qInstallMessageHandler(previous);
-    for (const QString& m : capturedMessages)
-        EXPECT_FALSE(m.contains("connect", Qt::CaseInsensitive)) << m.toStdString();
-
-    const TChart& chart = *form->ui.Chart1;
+    const TestForm form;
+    const TChart& chart = *form.ui.Chart1;
+    EXPECT_EQ(chart.focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(chart.titleText(), QStringList{"Tarvelo"});
     EXPECT_EQ(chart.Title().FontColor(), kGreen);
     EXPECT_EQ(chart.titleFont().family(), "Arial");
@@ -42,45 +33,52 @@ TEST(ChartForm, SettingsArriveFromTheFormDefinition)
     EXPECT_EQ(chart.leftAxisTitle(), "Dollars");
     EXPECT_EQ(chart.bottomAxisTitleColor(), kBlue);
     EXPECT_EQ(chart.leftAxisTitleColor(), kBlue);
-    EXPECT_EQ(chart.bottomAxisTitleFont().pointSize(), 10);
-    EXPECT_TRUE(chart.leftAxisTitleFont().bold());
+    for (const QFont& font : {chart.bottomAxisTitleFont(), chart.leftAxisTitleFont()}) {
+        EXPECT_EQ(font.family(), "Arial");
+        EXPECT_EQ(font.pointSize(), 10);
+        EXPECT_TRUE(font.bold());
+    }
+    EXPECT_EQ(chart.bottomAxisLabelsAngle(), 90);
     EXPECT_EQ(chart.BottomAxis()->labelsAngle(), -90);
+    EXPECT_EQ(chart.leftAxisMinorTickCount(), 0);
     EXPECT_EQ(chart.LeftAxis()->minorTickCount(), 0);
+    EXPECT_FALSE(chart.legendVisible());
     EXPECT_FALSE(chart.chart()->legend()->isVisible());
+    EXPECT_FALSE(chart.backWallVisible());
     EXPECT_FALSE(chart.chart()->isPlotAreaBackgroundVisible());
+    EXPECT_EQ(chart.backgroundColor(), QColor(Qt::white));
     EXPECT_EQ(chart.chart()->backgroundBrush().color(), QColor(Qt::white));
     EXPECT_EQ(chart.frameShape(), QFrame::Box);
     EXPECT_EQ(chart.frameShadow(), QFrame::Raised);
     EXPECT_EQ(chart.midLineWidth(), 1);
-    EXPECT_EQ(chart.marginLeft(), 2);
-    EXPECT_EQ(chart.marginTop(), 4);
-    EXPECT_EQ(chart.marginBottom(), 2);
+    EXPECT_EQ((std::array{chart.marginLeft(), chart.marginTop(), chart.marginRight(),
+                          chart.marginBottom()}),
+              (std::array{2, 4, 2, 2}));
     // 2 % and 4 % of the chart's size, in pixels.
     const QMargins margins = chart.chart()->margins();
     EXPECT_EQ(margins.left(), std::lround(0.02 * chart.chart()->size().width()));
     EXPECT_EQ(margins.top(), std::lround(0.04 * chart.chart()->size().height()));
+    EXPECT_TRUE(chart.allowZoom());
 
     ASSERT_EQ(chart.SeriesCount(), 4);
-    const TLineSeries* s[4] = {form->ui.Series1, form->ui.Series2, form->ui.Series3, form->ui.Series4};
+    const TLineSeries* s[4] = {form.ui.Series1, form.ui.Series2, form.ui.Series3, form.ui.Series4};
+    const QColor lines[] = {kBlue, kGreen, kRed, kRed};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(chart.Series(i), s[i]) << i;
+        EXPECT_EQ(s[i]->lineColor(), lines[i]) << i;
+        EXPECT_EQ(s[i]->pointerVisible(), i < 2) << i;
         EXPECT_TRUE(s[i]->Active()) << i;
         EXPECT_FALSE(s[i]->isVisible()) << i;
         EXPECT_EQ(s[i]->Count(), 0) << i;
     }
-    EXPECT_EQ(s[0]->lineColor(), kBlue);
-    EXPECT_EQ(s[1]->lineColor(), kGreen);
-    EXPECT_EQ(s[2]->lineColor(), kRed);
-    EXPECT_EQ(s[3]->lineColor(), kRed);
-    EXPECT_TRUE(s[0]->pointerVisible());
-    EXPECT_EQ(s[1]->pointerStyle(), TLineSeries::Circle);
-    EXPECT_EQ(s[0]->pointerHorizSize(), 3);
-    EXPECT_EQ(s[1]->pointerVertSize(), 3);
-    EXPECT_EQ(s[0]->pointerPenColor(), kBlue);
+    for (const TLineSeries* marked : {s[0], s[1]}) {
+        EXPECT_EQ(marked->pointerStyle(), TLineSeries::Circle);
+        EXPECT_EQ(marked->pointerHorizSize(), 3);
+        EXPECT_EQ(marked->pointerVertSize(), 3);
+        EXPECT_EQ(marked->pointerPenColor(), marked->lineColor());
+    }
     EXPECT_EQ(s[0]->pointerBrushColor(), QColor(128, 255, 255));
     EXPECT_EQ(s[1]->pointerBrushColor(), QColor(128, 255, 128));
-    EXPECT_FALSE(s[2]->pointerVisible());
-    EXPECT_FALSE(s[3]->pointerVisible());
 }
 
 TEST(ChartForm, BeforeAnyPointsShowsTitleAndAxisTitlesOnly)

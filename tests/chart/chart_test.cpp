@@ -362,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"FourthOnly", {false, false, false, true}, 0, 4, -50, -40, 1, {false, false, false, true}},
         RangeCase{"NoneShownCountsTheHidden", {false, false, false, false}, 0, 19, -50, 200, kNone, {false, false, false, false}},
         RangeCase{"ShownButEmptyKeepsHiddenOut", {false, false, true, false}, -1, 1, 0, 1, 100, {false, false, false, false}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(ChartTest, HiddenSeriesLeavesNoPixels)
 {

@@ -3,19 +3,14 @@
 // markers on bands of up to a hundred prices, the empty chart, and no hang.
 
 #include <QChart>
-#include <QDir>
 #include <QLineSeries>
 #include <QLocale>
-#include <QPainter>
-#include <QTabBar>
 #include <QTest>
 
 #include <chrono>
-#include <cstdlib>
 #include <string>
 
-#include "chart_probe.h"
-#include "fixture.h"
+#include "tests/support/main_window.h"
 
 namespace {
 
@@ -32,8 +27,7 @@ struct DrawingTest : ChartWindowTest {
     QRectF Plot() const { return chart->chart()->plotArea(); }
 
     void ShowFuturesTab() {
-        QTabBar* tabs = form->PageControl1->tabBar();
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        ShowTab(1);
         ASSERT_EQ(form->PageControl1->currentIndex(), 1);
     }
 
@@ -170,57 +164,6 @@ TEST_F(DrawingTest, SelectionsThatOnceHungDrawWithinSeconds) {
     }
     EXPECT_EQ(chart->Title().Lines(), QStringList{"Rho PUT (Long)"});
     EXPECT_GE(chart->LeftLabels().size(), 2);
-}
-
-// Pictures for looking at: written when TARVELO_SCREENSHOTS names a folder.
-TEST_F(DrawingTest, Pictures) {
-    const char* dir = std::getenv("TARVELO_SCREENSHOTS");
-    if (!dir) GTEST_SKIP() << "set TARVELO_SCREENSHOTS to a folder to write the pictures";
-    auto save = [&](const QString& name) {
-        const QImage picture = Draw();
-        EXPECT_TRUE(picture.save(QDir(dir).filePath(name + ".png"))) << name.toStdString();
-        return picture;
-    };
-    save("empty");
-    for (int tab = 0; tab < 2; ++tab) {
-        if (tab == 1) ShowFuturesTab();
-        // The tab's twelve charts on one sheet, a column of the grid each.
-        QImage sheet(chart->width() * 4, chart->height() * 3, QImage::Format_RGB32);
-        sheet.fill(Qt::gray);
-        QPainter painter(&sheet);
-        for (int col = 1; col <= 2; ++col) {
-            for (int row = 1; row <= 6; ++row) {
-                Select(col, row);
-                const QImage picture = save(QStringLiteral("tab%1-col%2-row%3").arg(tab + 1).arg(col).arg(row));
-                const int at = (col - 1) * 6 + row - 1;
-                painter.drawImage((at % 4) * chart->width(), (at / 4) * chart->height(), picture);
-            }
-        }
-        painter.end();
-        EXPECT_TRUE(sheet.save(QDir(dir).filePath(QStringLiteral("sheet-tab%1.png").arg(tab + 1))));
-    }
-    form->Edit1->setText("100");
-    form->Edit2->setText("100");
-    form->Edit3->setText("25");
-    Select(1, 2);
-    save("delta-51-points");
-    form->Edit1->setText("1000");
-    form->Edit2->setText("1000");
-    form->Edit3->setText("20");
-    Select(1, 1);
-    save("call-401-points");
-    form->Edit1->setText("100");
-    form->Edit2->setText("1");
-    form->Edit3->setText("20");
-    Select(1, 2);
-    save("nearly-flat-delta");
-    form->Edit1->setText("162.99202158853583");
-    form->Edit2->setText("7902.8349520200773");
-    form->Edit3->setText("0.010220954809403972");
-    form->Edit4->setText("1056.1236404436265");
-    ExpireIn(137);
-    Select(1, 4);
-    save("once-hung-index-theta");
 }
 
 }  // namespace

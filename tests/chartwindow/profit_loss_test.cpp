@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "fixture.h"
+#include "tests/support/main_window.h"
 #include "platform/numeric/extended.h"
 #include "pricing/pricing.h"
 

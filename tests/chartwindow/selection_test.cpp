@@ -12,7 +12,7 @@
 #include "app/band_storage.h"
 #include "app/sensitivity.h"
 #include "platform/numeric/exceptions.h"
-#include "fixture.h"
+#include "tests/support/main_window.h"
 
 namespace {
 
@@ -30,15 +30,15 @@ constexpr SensitivityKind kKinds[] = {SensitivityKind::Delta, SensitivityKind::G
                                       SensitivityKind::Theta, SensitivityKind::Vega,
                                       SensitivityKind::Rho};
 
-const SeenBox kInvalid{kAppTitle, "Invalid floating point operation."};
-const SeenBox kZeroDivide{kAppTitle, "Floating point division by zero."};
-const SeenBox kOverflow{kAppTitle, "Floating point overflow."};
-const SeenBox kOutOfMemory{kAppTitle, "Out of memory."};
-const SeenBox kLogDomain{kProgramName, "log: DOMAIN error"};
-const SeenBox kLogSing{kProgramName, "log: SING error"};
+const SeenBox kInvalid{kErrorTitle, "Invalid floating point operation."};
+const SeenBox kZeroDivide{kErrorTitle, "Floating point division by zero."};
+const SeenBox kOverflow{kErrorTitle, "Floating point overflow."};
+const SeenBox kOutOfMemory{kErrorTitle, "Out of memory."};
+const SeenBox kLogDomain{kMathTitle, "log: DOMAIN error"};
+const SeenBox kLogSing{kMathTitle, "log: SING error"};
 
 SeenBox NotANumber(const char* text) {
-    return {kAppTitle, QStringLiteral("'%1' is not a valid floating point value.").arg(text)};
+    return {kErrorTitle, QStringLiteral("'%1' is not a valid floating point value.").arg(text)};
 }
 
 }  // namespace
@@ -412,11 +412,9 @@ TEST_F(ChartWindowTest, CellsOutsideTheResultsReadTheInputsAndChartNothing) {
 }
 
 namespace {
-struct GermanLocale {
-    GermanLocale() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
-    ~GermanLocale() { QLocale::setDefault(QLocale::c()); }
+struct GermanChartWindowTest : DefaultLocale, ChartWindowTest {
+    GermanChartWindowTest() : DefaultLocale(QLocale(QLocale::German, QLocale::Germany)) {}
 };
-struct GermanChartWindowTest : GermanLocale, ChartWindowTest {};
 }  // namespace
 
 // Inputs are read with the user's decimal separator.

@@ -1,64 +1,15 @@
-// The chart as the form defines it, the long and the short view switched by
-// double clicks, and the mouse zoom across selections.
+// The long and the short view switched by double clicks, and the mouse zoom
+// across selections.
 
 #include <QChart>
-#include <QDir>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QTest>
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 
-#include "fixture.h"
-
-TEST_F(ChartWindowTest, TheChartIsAsTheFormDefinesIt) {
-    TChart* chart = form->Chart1;
-    EXPECT_EQ(chart->geometry(), QRect(278, 32, 433, 331));
-    EXPECT_EQ(chart->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(chart->Title().Lines(), QStringList{"Tarvelo"});
-    EXPECT_EQ(chart->Title().FontColor(), kGreen);
-    EXPECT_EQ(chart->Title().Font().family(), "Arial");
-    EXPECT_EQ(chart->Title().Font().pointSize(), 12);
-    EXPECT_TRUE(chart->Title().Font().bold());
-    EXPECT_EQ(chart->bottomAxisTitle(), "Price");
-    EXPECT_EQ(chart->leftAxisTitle(), "Dollars");
-    for (const QFont& font : {chart->bottomAxisTitleFont(), chart->leftAxisTitleFont()}) {
-        EXPECT_EQ(font.family(), "Arial");
-        EXPECT_EQ(font.pointSize(), 10);
-        EXPECT_TRUE(font.bold());
-    }
-    EXPECT_EQ(chart->bottomAxisTitleColor(), kBlue);
-    EXPECT_EQ(chart->leftAxisTitleColor(), kBlue);
-    EXPECT_EQ(chart->bottomAxisLabelsAngle(), 90);
-    EXPECT_EQ(chart->leftAxisMinorTickCount(), 0);
-    EXPECT_FALSE(chart->legendVisible());
-    EXPECT_EQ(chart->backgroundColor(), QColor(Qt::white));
-    EXPECT_FALSE(chart->backWallVisible());
-    EXPECT_EQ((std::array{chart->marginLeft(), chart->marginTop(), chart->marginRight(),
-                          chart->marginBottom()}),
-              (std::array{2, 4, 2, 2}));
-    EXPECT_TRUE(chart->allowZoom());
-
-    ASSERT_EQ(chart->SeriesCount(), 4);
-    const QColor lines[] = {kBlue, kGreen, kRed, kRed};
-    for (int s = 0; s < 4; ++s) {
-        EXPECT_EQ(chart->Series(s), Series(s));
-        EXPECT_EQ(Series(s)->lineColor(), lines[s]);
-        EXPECT_EQ(Series(s)->pointerVisible(), s < 2);
-        EXPECT_TRUE(Series(s)->Active());
-        EXPECT_EQ(Series(s)->Count(), 0);
-    }
-    for (TLineSeries* s : {form->Series1, form->Series2}) {
-        EXPECT_EQ(s->pointerStyle(), TLineSeries::Circle);
-        EXPECT_EQ(s->pointerHorizSize(), 3);
-        EXPECT_EQ(s->pointerVertSize(), 3);
-        EXPECT_EQ(s->pointerPenColor(), s->lineColor());
-    }
-    EXPECT_EQ(form->Series1->pointerBrushColor(), QColor(128, 255, 255));
-    EXPECT_EQ(form->Series2->pointerBrushColor(), QColor(128, 255, 128));
-}
+#include "tests/support/main_window.h"
 
 namespace {
 
@@ -157,7 +108,7 @@ TEST_P(ViewTransitions, TitleAndShownSeries) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, ViewTransitions, ::testing::ValuesIn(kScenarios),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 // What a double click shows is drawn: the shown series, each in its colour.
 TEST_F(ChartWindowTest, TheDrawingFollowsTheView) {
@@ -183,12 +134,6 @@ TEST_F(ChartWindowTest, TheDrawingFollowsTheView) {
     for (const QString& label : labels) EXPECT_TRUE(PriceLabels(16, 43).contains(label)) << label.toStdString();
 }
 
-namespace {
-QPoint OnViewport(const TChart& chart, QPointF inChart) {
-    return chart.mapFromScene(chart.chart()->mapToScene(inChart));
-}
-}  // namespace
-
 // A zoom fixes the ranges across new selections until a right click undoes it.
 TEST_F(ChartWindowTest, AZoomSurvivesARefillUntilARightClickUndoesIt) {
     TChart* chart = form->Chart1;
@@ -197,14 +142,7 @@ TEST_F(ChartWindowTest, AZoomSurvivesARefillUntilARightClickUndoesIt) {
     const auto automaticX = chart->BottomRange();
     EXPECT_EQ(automaticX, std::make_pair(0.0, 27.0));
 
-    const QRectF plot = chart->chart()->plotArea();
-    const QPoint from = OnViewport(*chart, plot.topLeft() + QPointF(plot.width() / 4, plot.height() / 4));
-    const QPoint to = OnViewport(*chart, plot.topLeft() + QPointF(plot.width() * 3 / 4, plot.height() * 3 / 4));
-    QWidget* viewport = chart->viewport();
-    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
-    QTest::mouseMove(viewport, (from + to) / 2);
-    QTest::mouseMove(viewport, to);
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    DragOverPlot(*chart, 0.25, 0.25, 0.75, 0.75);
     Settle();
     ASSERT_TRUE(chart->IsZoomed());
     const auto zoomedX = chart->BottomRange();
@@ -219,6 +157,7 @@ TEST_F(ChartWindowTest, AZoomSurvivesARefillUntilARightClickUndoesIt) {
     EXPECT_EQ(chart->BottomRange(), zoomedX);
     EXPECT_EQ(chart->LeftRange(), zoomedY);
 
+    QWidget* viewport = chart->viewport();
     QTest::mouseClick(viewport, Qt::RightButton, {}, viewport->rect().center());
     Settle();
     EXPECT_FALSE(chart->IsZoomed());
@@ -228,26 +167,4 @@ TEST_F(ChartWindowTest, AZoomSurvivesARefillUntilARightClickUndoesIt) {
     EXPECT_LE(chart->LeftRange().first, *low);
     EXPECT_GE(chart->LeftRange().second, *high);
     EXPECT_TRUE(Boxes().empty());
-}
-
-// Pictures for looking at: written when TARVELO_SCREENSHOTS names a folder.
-TEST_F(ChartWindowTest, Screenshots) {
-    const char* dir = std::getenv("TARVELO_SCREENSHOTS");
-    if (!dir) GTEST_SKIP() << "set TARVELO_SCREENSHOTS to a folder to write the pictures";
-    Calculate();
-    Select(1, 2);
-    Settle();
-    EXPECT_TRUE(form->grab().save(QDir(dir).filePath("chart-delta-call.png")));
-    Select(1, 1);
-    Settle();
-    EXPECT_TRUE(form->grab().save(QDir(dir).filePath("chart-call-long.png")));
-    DoubleClickChart();
-    Settle();
-    EXPECT_TRUE(form->grab().save(QDir(dir).filePath("chart-call-short.png")));
-    form->Edit1->setText("1000");
-    form->Edit2->setText("1000");
-    form->Edit3->setText("20");
-    Select(2, 1);
-    Settle();
-    EXPECT_TRUE(form->grab().save(QDir(dir).filePath("chart-put-long-wide.png")));
 }

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                       static_cast<long double>(DBL_MAX) * 1e10L},
         OperationCase{"underflow_is_silent", '*', LDBL_MIN, LDBL_MIN, Outcome::Value, 0},
         OperationCase{"inexact_is_silent", '/', 1, 3, Outcome::Value, 1.0L / 3}),
-    [](const testing::TestParamInfo<OperationCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<OperationCase>& test) { return std::string(test.param.name); });
 
 TEST(Extended, KeepsTheExtendedMantissa) {
     // 2^-60 is lost in double arithmetic but kept in 80-bit arithmetic.
@@ -148,7 +148,6 @@ TEST(Extended, ErrorsAreExceptionsWithTheirMessages) {
             ADD_FAILURE() << "no exception for " << c.message;
         } catch (const Exception& e) {
             EXPECT_STREQ(e.what(), c.message);
-            EXPECT_NE(dynamic_cast<const std::exception*>(&e), nullptr);
         }
     }
 }

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         MathCase{"sqrt_of_inf", Sqrt, Inf, HUGE_VALL, nullptr},
         MathCase{"fabs_of_negative", Fabs, -3, 3, nullptr},
         MathCase{"fabs_of_minus_inf", Fabs, -Inf, HUGE_VALL, nullptr}),
-    [](const testing::TestParamInfo<MathCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<MathCase>& test) { return std::string(test.param.name); });
 
 // The unreported form of a reporting function, with the kind it names.
 long double Unreported(Extended (*function)(double), double x, std::string& kind) {

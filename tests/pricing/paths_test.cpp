@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"nan_vol", {I, 30, 30, 90, 0, 23, NaN}, false},
         PathCase{"unknown_code", {4}, false},
         PathCase{"unknown_code_nan_days", {1, 30, 30, NaN}, false}),
-    [](const testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<PathCase>& test) { return std::string(test.param.name); });
 
 // A few thousand inputs from a fixed seed: ordinary options, extreme
 // magnitudes of either sign, zeros, infinities and NaNs, for both models.

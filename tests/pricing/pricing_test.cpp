@@ -261,6 +261,6 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"result_beyond_double", true,
                     With([](Inputs& i) { i.S = 1e100, i.K = 1e100, i.q = -2000, i.rate = 0; }),
                     None, Error::Overflow}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FailureCase>& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include <climits>
 
-#include "fixture.h"
+#include "tests/support/main_window.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 // years, the popup's weekday headers, and the greyed day count beside it.
 
 #include <QCalendarWidget>
-#include <QDir>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -11,9 +10,8 @@
 #include <QTableView>
 
 #include <cmath>
-#include <cstdlib>
 
-#include "fixture.h"
+#include "tests/support/main_window.h"
 
 namespace {
 
@@ -32,23 +30,6 @@ double Contrast(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// The main window built while another locale is the default; the default
-// comes back when it goes.
-struct LocaleWindow {
-    explicit LocaleWindow(const QLocale& locale) {
-        QLocale::setDefault(locale);
-        app.SetTitle(QString::fromLatin1(ApplicationTitle));
-        app.CreateForm(form);
-        form->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form));
-    }
-    ~LocaleWindow() { QLocale::setDefault(before); }
-
-    const QLocale before;
-    TForm1* form = nullptr;
-    TApplication app;
-};
-
 const QLocale kC = QLocale::c();
 const QLocale kGerman(QLocale::German, QLocale::Germany);
 const QLocale kArabic(QLocale::Arabic, QLocale::Egypt);
@@ -63,15 +44,9 @@ void TabIn(TForm1* form) {
 }
 
 QCalendarWidget* OpenCalendar(TDateTimePicker* picker) {
-    const QPoint button(picker->width() - 5, picker->height() / 2);
-    QTest::mouseClick(picker, Qt::LeftButton, {}, button);
-    QCalendarWidget* calendar = picker->calendarWidget();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return calendar->isVisible(); }, 2000));
+    QCalendarWidget* calendar = DropDownCalendar(picker);
+    EXPECT_TRUE(calendar->isVisible());
     return calendar;
-}
-
-QTableView* Days(QCalendarWidget* calendar) {
-    return calendar->findChild<QTableView*>("qt_calendar_calendarview");
 }
 
 // Clicks the cell of the given date in the open calendar's shown month.
@@ -117,6 +92,7 @@ TEST(DatePicker, TypingAWholeDateWithItsSeparatorsLandsOnThatDate) {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     for (const QLocale& locale : {kC, kGerman, english}) {
         const LocaleWindow window(locale);
+        EXPECT_TRUE(window.Active());
         TForm1* form = window.form;
         TDateTimePicker* picker = form->DateTimePicker2;
         for (const QDate target : {QDate(2027, 6, 15), QDate(2031, 11, 28), QDate(2026, 3, 9)}) {
@@ -222,6 +198,7 @@ TEST(DatePicker, YearsShowFourDigitsAndTheTextFitsTheField) {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     for (const QLocale& locale : {kC, kGerman, english, kArabic}) {
         const LocaleWindow window(locale);
+        EXPECT_TRUE(window.Active());
         TDateTimePicker* picker = window.form->DateTimePicker2;
         const std::string name = locale.name().toStdString();
         EXPECT_EQ(picker->size(), QSize(80, 23)) << name;
@@ -270,6 +247,7 @@ TEST_F(MainWindowTest, GreyedDayCountReadsAtFourAndAHalfToOne) {
 TEST(DatePicker, CalendarHeadersFitTheirCellsAndTheTitleReads) {
     for (const QLocale& locale : {kC, kGerman, kArabic}) {
         const LocaleWindow window(locale);
+        EXPECT_TRUE(window.Active());
         TDateTimePicker* picker = window.form->DateTimePicker2;
         QCalendarWidget* calendar = OpenCalendar(picker);
         EXPECT_EQ(ElidedHeaders(calendar), std::vector<QString>()) << locale.name().toStdString();
@@ -280,25 +258,6 @@ TEST(DatePicker, CalendarHeadersFitTheirCellsAndTheTitleReads) {
         ASSERT_TRUE(title && month);
         EXPECT_GE(Contrast(month->palette().color(QPalette::HighlightedText),
                            title->palette().color(QPalette::Highlight)), 4.5);
-        QTest::keyClick(Days(calendar), Qt::Key_Escape);
-    }
-}
-
-// Pictures for looking at: written when TARVELO_SCREENSHOTS names a folder.
-TEST(DatePicker, Screenshots) {
-    const char* dir = std::getenv("TARVELO_SCREENSHOTS");
-    if (!dir) GTEST_SKIP() << "set TARVELO_SCREENSHOTS to a folder to write the pictures";
-    for (const auto& [locale, name] : {std::pair{kC, "c"}, {kGerman, "de"}, {kArabic, "ar"}}) {
-        const LocaleWindow window(locale);
-        TForm1* form = window.form;
-        form->DateTimePicker2->setDate(QDate(2105, 5, 6));
-        Settle();
-        const QString prefix = QDir(dir).filePath(QString::fromLatin1(name));
-        EXPECT_TRUE(form->DateTimePicker2->grab().save(prefix + "-picker.png"));
-        EXPECT_TRUE(form->Panel4->grab().save(prefix + "-panel.png"));
-        QCalendarWidget* calendar = OpenCalendar(form->DateTimePicker2);
-        Settle();
-        EXPECT_TRUE(calendar->window()->grab().save(prefix + "-calendar.png"));
         QTest::keyClick(Days(calendar), Qt::Key_Escape);
     }
 }

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/grids.h"
-#include "support.h"
+#include "tests/support/support.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/settings.h"
-#include "fixture.h"
+#include "tests/support/main_window.h"
 #include "tests/shell/desktop_urls.h"
 #include "tests/shell/shell_recorder.h"
 

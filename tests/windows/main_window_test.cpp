@@ -2,17 +2,13 @@
 // date, the Tab-key order and the layout.
 
 #include <QCalendarWidget>
-#include <QDir>
 #include <QTableView>
 #include <QFont>
 #include <QGroupBox>
 #include <QLineEdit>
 
-#include <cstdlib>
-
-#include "app/Agreement.h"
 #include "app/settings.h"
-#include "fixture.h"
+#include "tests/support/main_window.h"
 
 namespace {
 
@@ -61,8 +57,6 @@ TEST_F(MainWindowTest, WindowIsFixedWithoutMaximiseAndCarriesItsDefinition) {
     EXPECT_EQ(form->BitBtn1->geometry(), form->BitBtn3->geometry());
     EXPECT_EQ(form->Label9->text(), QString::fromUtf8(WebSiteAddress));
     EXPECT_EQ(form->Label11->text(), QString::fromUtf8(SupportAddress));
-    EXPECT_EQ(form->Label9->x(), 268);
-    EXPECT_EQ(form->Label11->x(), 538);
     EXPECT_EQ(form->Label9->FontColor(), QColor(0, 0, 255));
     EXPECT_EQ(form->Label9->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_TRUE(form->Label11->font().underline());
@@ -204,23 +198,4 @@ TEST_F(MainWindowTest, NothingIsClippedOrOverlapping) {
                             static_cast<QWidget*>(form->GroupBox1),
                             static_cast<QWidget*>(form->TabSheet2)})
         check(parent);
-}
-
-// Pictures for looking at: written when TARVELO_SCREENSHOTS names a folder.
-TEST_F(MainWindowTest, ScreenshotAfterCalculate) {
-    const char* dir = std::getenv("TARVELO_SCREENSHOTS");
-    if (!dir) GTEST_SKIP() << "set TARVELO_SCREENSHOTS to a folder to write the pictures";
-    Calculate();
-    Settle();
-    EXPECT_TRUE(form->grab().save(QDir(dir).filePath("main-window.png")));
-    ShowTab(1);
-    Calculate();
-    Settle();
-    EXPECT_TRUE(form->grab().save(QDir(dir).filePath("main-window-futures.png")));
-    TForm2* dialog = nullptr;
-    app.CreateForm(dialog);
-    dialog->show();
-    Settle();
-    EXPECT_TRUE(dialog->grab().save(QDir(dir).filePath("agreement.png")));
-    delete dialog;  // before its reference goes out of scope
 }

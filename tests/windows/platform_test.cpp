@@ -15,7 +15,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/forms.h"
-#include "support.h"
+#include "tests/support/support.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "platform/numeric/exceptions.h"
 #include "platform/ui/application.h"
 #include "platform/ui/forms.h"
-#include "support.h"
+#include "tests/support/support.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "fixture.h"
+#include "tests/support/main_window.h"
 #include "platform/numeric/exceptions.h"
 
 // A price typed as markup is shown as typed, in a plain-text box.

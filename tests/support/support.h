@@ -74,6 +74,10 @@ private:
 // Processes events for a short while.
 void Settle(int milliseconds = 30);
 
-// The messages of a failed Calculate, in the order the user sees them.
+// The captions of the boxes: the program's title for its errors, and for the
+// maths functions' reports the file name of the test program, which each test
+// target gives as TEST_PROGRAM_NAME.
 inline const char* const kErrorTitle = ApplicationTitle;
-inline const char* const kMathTitle = "windows_tests";
+#ifdef TEST_PROGRAM_NAME
+inline const char* const kMathTitle = TEST_PROGRAM_NAME;
+#endif

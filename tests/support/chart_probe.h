@@ -1,7 +1,7 @@
 #pragma once
 
 // What a chart shows: its pixels, the left axis' labels as Qt laid them out;
-// and a watchdog for drawings that might never finish.
+// a drag over its plot; and a watchdog for drawings that might never finish.
 
 #include <QChart>
 #include <QColor>
@@ -13,6 +13,7 @@
 #include <QGraphicsTextItem>
 #include <QRectF>
 #include <QString>
+#include <QTest>
 
 #include <algorithm>
 #include <chrono>
@@ -27,10 +28,31 @@
 
 #include "platform/chart/chart.h"
 
+// The colours of the main window's chart.
+inline const QColor kBlue(0, 0, 255);
+inline const QColor kGreen(0, 128, 0);
+inline const QColor kRed(255, 0, 0);
+
 // A point of the chart's own coordinates (plot area) on the view's viewport.
 inline QPoint OnViewport(const TChart& chart, QPointF chartPoint)
 {
     return chart.mapFromScene(chart.chart()->mapToScene(chartPoint));
+}
+
+// Drags the mouse over the viewport from one point of the plot area to
+// another, given as fractions of its width and height.
+inline void DragOverPlot(TChart& chart, double fromX, double fromY, double toX, double toY)
+{
+    const QRectF plot = chart.chart()->plotArea();
+    auto at = [&](double fx, double fy) {
+        const QPointF point(plot.left() + fx * plot.width(), plot.top() + fy * plot.height());
+        return OnViewport(chart, point);
+    };
+    QWidget* viewport = chart.viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at(fromX, fromY));
+    QTest::mouseMove(viewport, at((fromX + toX) / 2, (fromY + toY) / 2));
+    QTest::mouseMove(viewport, at(toX, toY));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(toX, toY));
 }
 
 // Pixels of the picture inside rect (viewport coordinates) that pass test.
