@@ -321,7 +321,8 @@ public:
         return QLatin1String(chars_.data() + begin, size);
     }
 
-    bool Equals(qsizetype index, QLatin1String label) const
+    // In line: every append of a label that series share compares it.
+    [[gnu::always_inline]] bool Equals(qsizetype index, QLatin1String label) const
     {
         if (wide_)
             return QAnyStringView::equal(View(index), label);
@@ -407,7 +408,7 @@ private:
     // Whether the size bytes at a and b agree. Labels are short: they are
     // compared in line, four or eight bytes at a time, the last word
     // overlapping the one before.
-    static bool SameChars(const char* a, const char* b, qsizetype size)
+    [[gnu::always_inline]] static bool SameChars(const char* a, const char* b, qsizetype size)
     {
         const auto same = [a, b](qsizetype at, auto word) {
             std::memcpy(&word, a + at, sizeof word);
@@ -581,7 +582,7 @@ void TLineSeries::AddPoint(double value, Text label, QColor colour)
 // index. A label that differs from the store's leaves this series with a
 // store of its own, holding the labels before it.
 template <typename Text>
-void TLineSeries::StoreLabel(Text label)
+[[gnu::noinline]] void TLineSeries::StoreLabel(Text label)
 {
     const qsizetype index = Count();
     if (!labels_)
