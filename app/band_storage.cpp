@@ -141,9 +141,9 @@ bool BandFits(int low, int high, std::uint64_t available) {
     if (low > high) return true;
     const std::uint64_t points = static_cast<std::uint64_t>(std::int64_t{high} - low + 1);
     const std::uint64_t labelChars = BandLabelChars(low, high);
-    if (points > kSeriesMaxPoints || labelChars > kSeriesMaxLabelChars) return false;
+    if (points > TLineSeries::kMaxPoints || labelChars > TLineSeries::kMaxLabelChars) return false;
     // Well inside 64 bits: at most 2^32 points of at most 11 characters.
-    return 2 * kChartSeries * SeriesStorageBytes(points, labelChars) <= available;
+    return TLineSeries::StorageBytes(kChartSeries, points, labelChars) <= available;
 }
 
 std::uint64_t AvailableMemoryBytes() {

@@ -2,10 +2,11 @@
 
 #include <QColor>
 #include <QDate>
+#include <QLatin1String>
 #include <QSignalBlocker>
 #include <QString>
-#include <QStringView>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -45,22 +46,46 @@ constexpr SensitivityKind kRowKinds[5] = {SensitivityKind::Delta, SensitivityKin
                                           SensitivityKind::Theta, SensitivityKind::Vega,
                                           SensitivityKind::Rho};
 
-// A chart label, written into a buffer that is reused from point to point so
-// that a long band allocates nothing per point; the series copy the text.
+// The chart label of a price: its digits, formed once per pass and handed to
+// all four series, which hold the same text at the same index once. The text
+// is kept from pass to pass, so a long band allocates nothing per point.
+// The band's prices rise by one from pass to pass: the label of the price
+// after a whole price of 0 or more, written in digits alone, is the last one
+// counted up by one, as the general number format would write it.
 class ChartLabel {
 public:
     explicit ChartLabel(char separator) : separator_(separator) {}
-    QStringView operator()(double price) {
-        const std::string text = GeneralNumberText(price, separator_);
-        buffer_.assign(text.begin(), text.end());
-        return QStringView(buffer_);
+    QLatin1String operator()(double price) {
+        if (!(digitsOnly_ && price == next_ && next_ < 1e15)) {
+            text_ = GeneralNumberText(price, separator_);
+            digitsOnly_ = price >= 0 && !text_.empty() &&
+                          std::all_of(text_.begin(), text_.end(),
+                                      [](char c) { return c >= '0' && c <= '9'; });
+        } else {
+            CountUp();
+        }
+        next_ = price + 1;
+        return QLatin1String(text_.data(), static_cast<qsizetype>(text_.size()));
     }
 
 private:
-    char separator_;
-    std::u16string buffer_;
-};
+    // Counts the digits of the last label up by one.
+    void CountUp() {
+        for (std::size_t i = text_.size(); i-- > 0;) {
+            if (text_[i] != '9') {
+                ++text_[i];
+                return;
+            }
+            text_[i] = '0';
+        }
+        text_.insert(text_.begin(), '1');
+    }
 
+    char separator_;
+    std::string text_;
+    bool digitsOnly_ = false;  // text_ is the digits of a whole price of 0 or more
+    double next_ = 0;
+};
 
 // The seven pricing inputs, in the order of CallPrice's arguments.
 struct PricingInputs {
@@ -88,13 +113,7 @@ PricingInputs ReadPricingInputs(const TForm1& form, char separator) {
 // as given, since clearing them gives it back.
 void CheckBandFits(const TForm1& form, int low, int high) {
     if (BandFits(low, high, kAlwaysGivenBytes)) return;
-    std::uint64_t held = 0;
-    for (const TLineSeries* series : {form.Series1, form.Series2, form.Series3, form.Series4}) {
-        std::uint64_t labelChars = 0;
-        for (int i = 0; i < series->Count(); ++i)
-            labelChars += static_cast<std::uint64_t>(series->LabelView(i).size());
-        held += SeriesStorageBytes(static_cast<std::uint64_t>(series->Count()), labelChars);
-    }
+    const std::uint64_t held = form.Chart1->SeriesHeldBytes();
     const std::uint64_t available = AvailableMemoryBytes();
     const std::uint64_t given = available > UINT64_MAX - held ? UINT64_MAX : available + held;
     if (!BandFits(low, high, given)) throw EOutOfMemory();
@@ -217,6 +236,11 @@ void TForm1::StringGrid1SelectCell(QObject* Sender, int ACol, int ARow, bool& Ca
     Series2->Clear();
     Series3->Clear();
     Series4->Clear();
+    // Room for the whole band, taken at once, now that the old points are gone.
+    const qsizetype points = low <= high ? qsizetype{high} - low + 1 : 0;
+    const std::uint64_t labelChars = BandLabelChars(low, high);
+    for (TLineSeries* series : {Series1, Series2, Series3, Series4})
+        series->Reserve(points, static_cast<std::size_t>(labelChars));
 
     // Every point is labelled with its price; a failure during the passes
     // keeps the points appended so far.
@@ -236,13 +260,13 @@ void TForm1::StringGrid1SelectCell(QObject* Sender, int ACol, int ARow, bool& Ca
             else
                 L = X <= K ? ((K - X) - premium).ToDouble() : (-Extended(premium)).ToDouble();
             const double shortL = (Extended(L) * -1.0).ToDouble();
-            Series1->Add((Extended(Multiplier) * L - Commission).ToDouble(), label(x), clBlue);
-            Series2->Add((Extended(Multiplier) * shortL - Commission).ToDouble(), label(x), clGreen);
+            const QLatin1String text = label(x);
+            Series1->Add((Extended(Multiplier) * L - Commission).ToDouble(), text, clBlue);
+            Series2->Add((Extended(Multiplier) * shortL - Commission).ToDouble(), text, clGreen);
             const double M = price(code, strike, x, milestone, yield, rate, vol);
-            Series3->Add(((Extended(M) - premium) * Multiplier - Commission).ToDouble(), label(x),
-                         clRed);
+            Series3->Add(((Extended(M) - premium) * Multiplier - Commission).ToDouble(), text, clRed);
             const double M2 = price(code, strike, x, milestone, yield, rate, vol);
-            Series4->Add(((Extended(premium) - M2) * Multiplier - Commission).ToDouble(), label(x),
+            Series4->Add(((Extended(premium) - M2) * Multiplier - Commission).ToDouble(), text,
                          clRed);
         }
     } else {
@@ -250,10 +274,11 @@ void TForm1::StringGrid1SelectCell(QObject* Sender, int ACol, int ARow, bool& Ca
         const OptionKind option = call ? OptionKind::Call : OptionKind::Put;
         for (double x = low; x <= high; x += 1.0) {
             const double v = Sensitivity(kind, option, code, strike, x, days, yield, rate, vol);
-            Series1->Add(v, label(x), clBlue);
-            Series2->Add(-v, label(x), clGreen);
-            Series3->Add(0.0, label(x), clRed);
-            Series4->Add(1.0, label(x), clRed);
+            const QLatin1String text = label(x);
+            Series1->Add(v, text, clBlue);
+            Series2->Add(-v, text, clGreen);
+            Series3->Add(0.0, text, clRed);
+            Series4->Add(1.0, text, clRed);
         }
     }
 

@@ -20,6 +20,9 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <type_traits>
 
 namespace {
 
@@ -217,39 +220,42 @@ void ClipToBand(QList<QPointF>& points, double low, double high)
 // all points are kept; beyond that each column keeps its first, lowest,
 // highest and last point, in index order. Values that are not finite are
 // left out.
-void ReducePoints(const std::vector<double>& values, int first, int last, double low, double high,
-                  double width, QList<QPointF>& out)
+void ReducePoints(const std::vector<double>& values, qsizetype first, qsizetype last, double low,
+                  double high, double width, QList<QPointF>& out)
 {
     if (last < first)
         return;
     const double count = double(last) - double(first) + 1;
     if (count <= 2 * width || !(high > low)) {
         out.reserve(out.size() + (last - first + 1));
-        for (int i = first; i <= last; ++i) {
+        for (qsizetype i = first; i <= last; ++i) {
             if (std::isfinite(values[i]))
-                out.append(QPointF(i, values[i]));
+                out.append(QPointF(double(i), values[i]));
         }
         return;
     }
     out.reserve(out.size() + qsizetype(4 * (width + 2)));
     const double scale = width / (high - low);
     long long column = LLONG_MIN;
-    int firstIndex = -1, lowIndex = -1, highIndex = -1, lastIndex = -1;
+    qsizetype firstIndex = -1, lowIndex = -1, highIndex = -1, lastIndex = -1;
     auto flush = [&] {
         if (firstIndex < 0)
             return;
-        int picked[4] = {firstIndex, lowIndex, highIndex, lastIndex};
+        qsizetype picked[4] = {firstIndex, lowIndex, highIndex, lastIndex};
         std::sort(picked, picked + 4);
         for (int k = 0; k < 4; ++k) {
             if (k == 0 || picked[k] != picked[k - 1])
-                out.append(QPointF(picked[k], values[picked[k]]));
+                out.append(QPointF(double(picked[k]), values[picked[k]]));
         }
     };
-    for (int i = first; i <= last; ++i) {
+    for (qsizetype i = first; i <= last; ++i) {
         const double v = values[i];
         if (!std::isfinite(v))
             continue;
-        const auto c = static_cast<long long>(std::floor((i - low) * scale));
+        // std::floor in line: a call per point adds up over a long series.
+        const double at = (double(i) - low) * scale;
+        const auto truncated = static_cast<long long>(at);
+        const long long c = truncated - (at < double(truncated) ? 1 : 0);
         if (c != column) {
             flush();
             column = c;
@@ -283,6 +289,193 @@ QImage PointerImage(const TLineSeries& series, int size)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// TLineSeries::LabelStore
+
+// Reserves room for exactly n elements. An empty vector too small for them
+// first gives its storage back, so that the old and the new room are never
+// held at once.
+template <typename Vector>
+static void ReserveExactly(Vector& v, std::size_t n)
+{
+    if (v.capacity() >= n)
+        return;
+    if (v.empty())
+        Vector().swap(v);
+    v.reserve(n);
+}
+
+// Labels one after another, and where each ends. The text is 8-bit
+// (Latin-1) while every label fits in it, and UTF-16 from the first label
+// that does not.
+class TLineSeries::LabelStore {
+public:
+    qsizetype Count() const { return static_cast<qsizetype>(ends_.size()); }
+
+    QAnyStringView View(qsizetype index) const
+    {
+        const auto [begin, size] = Span(index);
+        if (wide_)
+            return QStringView(wideChars_.data() + begin, size);
+        return QLatin1String(chars_.data() + begin, size);
+    }
+
+    // In line: every append of a label that series share compares it.
+    [[gnu::always_inline]] bool Equals(qsizetype index, QLatin1String label) const
+    {
+        if (wide_)
+            return QAnyStringView::equal(View(index), label);
+        const auto [begin, size] = Span(index);
+        return size == label.size() && SameChars(chars_.data() + begin, label.data(), size);
+    }
+
+    bool Equals(qsizetype index, QStringView label) const
+    {
+        return QAnyStringView::equal(View(index), label);
+    }
+
+    void Append(QLatin1String label)
+    {
+        Appending([&] {
+            if (wide_) {
+                for (char c : label)
+                    wideChars_.push_back(static_cast<unsigned char>(c));
+            } else {
+                chars_.insert(chars_.end(), label.begin(), label.end());
+            }
+        });
+    }
+
+    void Append(QStringView label)
+    {
+        if (!wide_ && !std::all_of(label.begin(), label.end(), [](QChar c) { return c.unicode() < 256; }))
+            Widen();
+        Appending([&] {
+            if (wide_) {
+                wideChars_.insert(wideChars_.end(), label.utf16(), label.utf16() + label.size());
+            } else {
+                for (QChar c : label)
+                    chars_.push_back(static_cast<char>(c.unicode()));
+            }
+        });
+    }
+
+    // Keeps the first count labels, and the room of the rest.
+    void Truncate(qsizetype count)
+    {
+        ends_.resize(static_cast<std::size_t>(count));
+        const std::size_t end = ends_.empty() ? 0 : ends_.back();
+        if (wide_ && ends_.empty()) {
+            std::vector<char16_t>().swap(wideChars_);
+            wide_ = false;
+        }
+        if (wide_)
+            wideChars_.resize(end);
+        else
+            chars_.resize(end);
+    }
+
+    std::shared_ptr<LabelStore> CopyOf(qsizetype count) const
+    {
+        auto copy = std::make_shared<LabelStore>();
+        copy->wide_ = wide_;
+        copy->ends_.assign(ends_.begin(), ends_.begin() + count);
+        const std::size_t end = count == 0 ? 0 : ends_[static_cast<std::size_t>(count) - 1];
+        if (wide_)
+            copy->wideChars_.assign(wideChars_.begin(), wideChars_.begin() + end);
+        else
+            copy->chars_.assign(chars_.begin(), chars_.begin() + end);
+        return copy;
+    }
+
+    void Reserve(std::size_t labels, std::size_t chars)
+    {
+        ReserveExactly(ends_, labels);
+        if (wide_)
+            ReserveExactly(wideChars_, chars);
+        else
+            ReserveExactly(chars_, chars);
+    }
+
+    std::uint64_t HeldBytes() const
+    {
+        return ends_.capacity() * sizeof(std::size_t) + chars_.capacity() +
+               wideChars_.capacity() * sizeof(char16_t);
+    }
+
+private:
+    // Whether the size bytes at a and b agree. Labels are short: they are
+    // compared in line, four or eight bytes at a time, the last word
+    // overlapping the one before.
+    [[gnu::always_inline]] static bool SameChars(const char* a, const char* b, qsizetype size)
+    {
+        const auto same = [a, b](qsizetype at, auto word) {
+            std::memcpy(&word, a + at, sizeof word);
+            decltype(word) other;
+            std::memcpy(&other, b + at, sizeof other);
+            return word == other;
+        };
+        if (size >= 8) {
+            for (qsizetype at = 0; at + 8 < size; at += 8) {
+                if (!same(at, std::uint64_t{}))
+                    return false;
+            }
+            return same(size - 8, std::uint64_t{});
+        }
+        if (size >= 4)
+            return same(0, std::uint32_t{}) && same(size - 4, std::uint32_t{});
+        for (qsizetype k = 0; k < size; ++k) {
+            if (a[k] != b[k])
+                return false;
+        }
+        return true;
+    }
+
+    // Where label index (below Count()) starts, and its length.
+    std::pair<std::size_t, qsizetype> Span(qsizetype index) const
+    {
+        const auto i = static_cast<std::size_t>(index);
+        const std::size_t end = ends_[i];
+        const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
+        return {begin, static_cast<qsizetype>(end - begin)};
+    }
+
+    // Appends a label's text by appendText, then its end; if either fails,
+    // the store is left as it was.
+    template <typename AppendText>
+    void Appending(AppendText appendText)
+    {
+        const std::size_t begin = wide_ ? wideChars_.size() : chars_.size();
+        try {
+            appendText();
+            ends_.push_back(wide_ ? wideChars_.size() : chars_.size());
+        } catch (...) {
+            if (wide_)
+                wideChars_.resize(begin);
+            else
+                chars_.resize(begin);
+            throw;
+        }
+    }
+
+    // From 8-bit text to UTF-16, for a label that 8 bits cannot hold.
+    void Widen()
+    {
+        std::vector<char16_t> wide;
+        wide.reserve(chars_.size() + 16);
+        for (char c : chars_)
+            wide.push_back(static_cast<unsigned char>(c));
+        wideChars_ = std::move(wide);
+        std::vector<char>().swap(chars_);
+        wide_ = true;
+    }
+
+    std::vector<char> chars_;
+    std::vector<char16_t> wideChars_;
+    std::vector<std::size_t> ends_;
+    bool wide_ = false;
+};
 
 // ---------------------------------------------------------------------------
 // TLineSeries
@@ -324,23 +517,53 @@ void TLineSeries::Changed()
 void TLineSeries::Clear()
 {
     values_.clear();
-    labelChars_.clear();
-    labelEnds_.clear();
-    colours_.clear();
-    uniformColour_ = true;
+    colourRuns_.clear();
+    // A series of a chart goes back to the chart's label store, to share it
+    // again from the first point; any other keeps the room of its own store.
+    if (labels_ && (chart_ || SharesLabels()))
+        labels_.reset();
+    else if (labels_)
+        labels_->Truncate(0);
     hasFinite_ = false;
     Changed();
 }
 
 void TLineSeries::Add(double value, QStringView label, QColor colour)
 {
-    const QRgb rgba = colour.rgba();
+    AddPoint(value, label, colour);
+}
+
+void TLineSeries::Add(double value, QLatin1String label, QColor colour)
+{
+    AddPoint(value, label, colour);
+}
+
+template <typename Text>
+void TLineSeries::AddPoint(double value, Text label, QColor colour)
+{
+    // The colour given last is taken again without converting it: the same
+    // bytes are the same colour.
+    static_assert(std::is_trivially_copyable_v<QColor>);
+    if (std::memcmp(&colour, &lastColour_, sizeof(QColor)) != 0) {
+        lastRgba_ = colour.rgba();
+        lastColour_ = colour;
+    }
+    const QRgb rgba = lastRgba_;
+    // A label stored without its point is harmless: the store may hold more
+    // labels than the series has points. Most often the label is that of a
+    // series sharing the store and has been stored already.
+    const qsizetype index = Count();
+    if (!labels_ || labels_->Count() <= index || !labels_->Equals(index, label))
+        StoreLabel(label);
     values_.push_back(value);
-    labelChars_.insert(labelChars_.end(), label.utf16(), label.utf16() + label.size());
-    labelEnds_.push_back(static_cast<std::uint32_t>(labelChars_.size()));
-    colours_.push_back(rgba);
-    if (rgba != colours_.front())
-        uniformColour_ = false;
+    if (colourRuns_.empty() || colourRuns_.back().rgba != rgba) {
+        try {
+            colourRuns_.push_back({index, rgba});
+        } catch (...) {
+            values_.pop_back();
+            throw;
+        }
+    }
     if (std::isfinite(value)) {
         if (!hasFinite_) {
             low_ = high_ = value;
@@ -354,17 +577,73 @@ void TLineSeries::Add(double value, QStringView label, QColor colour)
         chart_->Invalidate();
 }
 
-QStringView TLineSeries::LabelView(int index) const
+// The label of the next point: already in the store when the series sharing
+// it agree so far, appended when this series is the first to reach this
+// index. A label that differs from the store's leaves this series with a
+// store of its own, holding the labels before it.
+template <typename Text>
+[[gnu::noinline]] void TLineSeries::StoreLabel(Text label)
 {
-    const std::size_t i = static_cast<std::size_t>(index);
-    const std::size_t end = labelEnds_.at(i);
-    const std::size_t begin = i == 0 ? 0 : labelEnds_[i - 1];
-    return QStringView(labelChars_.data() + begin, static_cast<qsizetype>(end - begin));
+    const qsizetype index = Count();
+    if (!labels_)
+        labels_ = chart_ ? chart_->SharedLabels() : std::make_shared<LabelStore>();
+    if (labels_->Count() > index) {
+        if (labels_->Equals(index, label))
+            return;
+        if (SharesLabels())
+            labels_ = labels_->CopyOf(index);
+        else
+            labels_->Truncate(index);
+    }
+    labels_->Append(label);
 }
 
-QColor TLineSeries::Color(int index) const
+// Whether another series holds this series' label store.
+bool TLineSeries::SharesLabels() const
 {
-    return QColor::fromRgba(colours_.at(static_cast<std::size_t>(index)));
+    const long chartHolds = chart_ && chart_->labels_ == labels_ ? 1 : 0;
+    return labels_.use_count() - chartHolds > 1;
+}
+
+void TLineSeries::Reserve(qsizetype points, std::size_t labelChars)
+{
+    const auto wanted = static_cast<std::size_t>(std::max<qsizetype>(points, 0));
+    ReserveExactly(values_, wanted);
+    if (colourRuns_.capacity() == 0)
+        colourRuns_.reserve(1);
+    if (!labels_)
+        labels_ = chart_ ? chart_->SharedLabels() : std::make_shared<LabelStore>();
+    labels_->Reserve(wanted, labelChars);
+}
+
+std::uint64_t TLineSeries::OwnHeldBytes() const
+{
+    return values_.capacity() * sizeof(double) + colourRuns_.capacity() * sizeof(ColourRun);
+}
+
+static void CheckIndex(qsizetype index, qsizetype count)
+{
+    if (index < 0 || index >= count)
+        throw std::out_of_range("TLineSeries: no point at this index");
+}
+
+QString TLineSeries::Label(qsizetype index) const
+{
+    return LabelView(index).toString();
+}
+
+QAnyStringView TLineSeries::LabelView(qsizetype index) const
+{
+    CheckIndex(index, Count());
+    return labels_->View(index);
+}
+
+QColor TLineSeries::Color(qsizetype index) const
+{
+    CheckIndex(index, Count());
+    const auto run = std::upper_bound(colourRuns_.begin(), colourRuns_.end(), index,
+                                      [](qsizetype i, const ColourRun& r) { return i < r.first; });
+    return QColor::fromRgba(std::prev(run)->rgba);
 }
 
 void TLineSeries::SetActive(bool active)
@@ -377,8 +656,8 @@ void TLineSeries::SetActive(bool active)
 
 QColor TLineSeries::DrawnColor() const
 {
-    if (!colours_.empty() && uniformColour_)
-        return QColor::fromRgba(colours_.front());
+    if (colourRuns_.size() == 1)
+        return QColor::fromRgba(colourRuns_.front().rgba);
     return lineColor_;
 }
 
@@ -566,6 +845,33 @@ void TChart::Detach(TLineSeries* series)
     Invalidate();
 }
 
+std::shared_ptr<TLineSeries::LabelStore> TChart::SharedLabels()
+{
+    if (!labels_)
+        labels_ = std::make_shared<TLineSeries::LabelStore>();
+    else if (labels_.use_count() == 1)
+        labels_->Truncate(0);
+    return labels_;
+}
+
+std::uint64_t TChart::SeriesHeldBytes() const
+{
+    std::uint64_t bytes = 0;
+    std::vector<const TLineSeries::LabelStore*> stores;
+    if (labels_)
+        stores.push_back(labels_.get());
+    for (const Link& link : links_) {
+        const TLineSeries& series = *link.series;
+        bytes += series.OwnHeldBytes();
+        const TLineSeries::LabelStore* store = series.labels_.get();
+        if (store && std::find(stores.begin(), stores.end(), store) == stores.end())
+            stores.push_back(store);
+    }
+    for (const TLineSeries::LabelStore* store : stores)
+        bytes += store->HeldBytes();
+    return bytes;
+}
+
 void TChart::Invalidate()
 {
     dirty_ = true;
@@ -629,9 +935,9 @@ void TChart::Rebuild()
         y0 = zoomY_[0];
         y1 = zoomY_[1];
     } else {
-        const int n = longest ? longest->Count() : 0;
+        const qsizetype n = longest ? longest->Count() : 0;
         x0 = n <= 1 ? -1 : 0;
-        x1 = n <= 1 ? 1 : n - 1;
+        x1 = n <= 1 ? 1 : double(n - 1);
         bool any = false;
         y0 = 0;
         y1 = 1;
@@ -700,7 +1006,7 @@ void TChart::ApplyBottomLabels(double low, double high, double plotWidth, const 
         const double last = std::min(high, double(source->Count() - 1));
         QSet<QString> seen;
         for (double x = std::ceil(std::max(low, 0.0) / step) * step; x <= last; x += step) {
-            QString text = source->Label(static_cast<int>(x));
+            QString text = source->Label(static_cast<qsizetype>(x));
             while (text.isEmpty() || seen.contains(text))
                 text.append(kLabelFiller);
             seen.insert(text);
@@ -817,8 +1123,9 @@ void TChart::DrawSeries(const Link& link, double low, double high, double plotWi
     }
     drawn.setPointsVisible(markers);
 
-    const int first = static_cast<int>(std::clamp(std::floor(low) - 1, 0.0, double(series.Count() - 1)));
-    const int last = static_cast<int>(std::clamp(std::ceil(high) + 1, 0.0, double(series.Count() - 1)));
+    const double lastIndex = double(series.Count() - 1);
+    const auto first = static_cast<qsizetype>(std::clamp(std::floor(low) - 1, 0.0, lastIndex));
+    const auto last = static_cast<qsizetype>(std::clamp(std::ceil(high) + 1, 0.0, lastIndex));
     // One pixel column of the device per bucket: on a screen of a higher
     // pixel ratio the line keeps the detail it can show.
     const double columns = plotWidth * std::max(1.0, devicePixelRatioF());

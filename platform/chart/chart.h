@@ -11,9 +11,11 @@
 // chart as out of date: the drawing is rebuilt once, after control returns to
 // the event loop, or at once by FlushUpdates().
 
+#include <QAnyStringView>
 #include <QChartView>
 #include <QColor>
 #include <QFont>
+#include <QLatin1String>
 #include <QList>
 #include <QPoint>
 #include <QPointF>
@@ -23,7 +25,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -58,15 +62,42 @@ public:
     explicit TLineSeries(QWidget* parent = nullptr);
     ~TLineSeries() override;
 
-    // Points.
+    // Points. Indexes run from 0 to Count() - 1.
     void Clear();
     void Add(double value, QStringView label, QColor colour);
     void Add(double value, const QString& label, QColor colour) { Add(value, QStringView(label), colour); }
-    int Count() const { return static_cast<int>(values_.size()); }
-    double Value(int index) const { return values_.at(static_cast<std::size_t>(index)); }
-    QString Label(int index) const { return LabelView(index).toString(); }
-    QStringView LabelView(int index) const;
-    QColor Color(int index) const;
+    void Add(double value, QLatin1String label, QColor colour);
+    qsizetype Count() const { return static_cast<qsizetype>(values_.size()); }
+    double Value(qsizetype index) const { return values_.at(static_cast<std::size_t>(index)); }
+    QString Label(qsizetype index) const;
+    // The label's text as stored, 8-bit or UTF-16; valid until the series
+    // (or a series sharing its labels) next changes.
+    QAnyStringView LabelView(qsizetype index) const;
+    QColor Color(qsizetype index) const;
+
+    // Makes room for this many points, and label characters in all, so that
+    // adding them allocates nothing more. An empty series first gives back
+    // storage too small for them.
+    void Reserve(qsizetype points, std::size_t labelChars);
+
+    // What the series of a chart hold, in bytes, for `points` points in each
+    // series, one colour per series, and labels that agree from series to
+    // series (they are held once) with `labelChars` 8-bit characters in all:
+    // per point and series a value; per point the end of its label; per
+    // character one byte.
+    static constexpr std::uint64_t kBytesPerPoint = sizeof(double);
+    static constexpr std::uint64_t kBytesPerLabel = sizeof(std::size_t);
+    static constexpr std::uint64_t kBytesPerLabelChar = sizeof(char);
+    static constexpr std::uint64_t kBytesPerColourRun = sizeof(qsizetype) + sizeof(QRgb) + 4;
+    static constexpr std::uint64_t StorageBytes(std::uint64_t series, std::uint64_t points,
+                                                std::uint64_t labelChars)
+    {
+        return series * (points * kBytesPerPoint + kBytesPerColourRun) + points * kBytesPerLabel +
+               labelChars * kBytesPerLabelChar;
+    }
+    // The most points, and label characters, that a series can index.
+    static constexpr std::uint64_t kMaxPoints = PTRDIFF_MAX / sizeof(double);
+    static constexpr std::uint64_t kMaxLabelChars = PTRDIFF_MAX / sizeof(char16_t);
 
     // The shown flag. A series is shown from its creation until hidden.
     bool Active() const { return active_; }
@@ -106,15 +137,31 @@ protected:
 
 private:
     friend class TChart;
+    class LabelStore;
+    // A colour and the index of the first point of a run of points in it.
+    struct ColourRun {
+        qsizetype first;
+        QRgb rgba;
+    };
+    static_assert(sizeof(ColourRun) == kBytesPerColourRun);
+
     void Changed();
+    template <typename Text>
+    void AddPoint(double value, Text label, QColor colour);
+    template <typename Text>
+    void StoreLabel(Text label);
+    bool SharesLabels() const;
+    std::uint64_t OwnHeldBytes() const;
 
     TChart* chart_ = nullptr;
 
     std::vector<double> values_;
-    std::vector<char16_t> labelChars_;    // all labels, one after another
-    std::vector<std::uint32_t> labelEnds_; // end of label i in labelChars_
-    std::vector<QRgb> colours_;
-    bool uniformColour_ = true;
+    // The labels: those of points 0 to Count() - 1 are the first Count() of
+    // the store, which the series of a chart share while their labels agree.
+    std::shared_ptr<LabelStore> labels_;
+    std::vector<ColourRun> colourRuns_;
+    QColor lastColour_; // the colour of the last Add, and its value
+    QRgb lastRgba_ = QColor().rgba();
     bool hasFinite_ = false;
     double low_ = 0;
     double high_ = 0;
@@ -190,6 +237,10 @@ public:
     // upwards, goes back to automatic ranges.
     bool IsZoomed() const { return zoomed_; }
     void UndoZoom();
+
+    // The bytes that the chart's series hold for their points, with the
+    // labels they share counted once.
+    std::uint64_t SeriesHeldBytes() const;
 
     // Rebuilds the drawing now if anything changed since it was last built.
     void FlushUpdates();
@@ -269,6 +320,9 @@ private:
         QLineSeries* drawn;
     };
 
+    // The label store of the chart's series: emptied first when no series
+    // holds it.
+    std::shared_ptr<TLineSeries::LabelStore> SharedLabels();
     void Attach(TLineSeries* series);
     void Detach(TLineSeries* series);
     void Invalidate();
@@ -290,6 +344,7 @@ private:
     QCategoryAxis* axisX_;
     QCategoryAxis* axisY_;
     std::vector<Link> links_;
+    std::shared_ptr<TLineSeries::LabelStore> labels_;
 
     QTimer updateTimer_;
     bool dirty_ = false;

@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -65,6 +67,131 @@ TEST_F(ChartTest, PointsReadBackInTheOrderAdded)
     EXPECT_EQ(s->Label(0), "43");
     EXPECT_EQ(s->Value(0), 7);
     EXPECT_EQ(series[1]->Count(), 0);
+}
+
+// The series of a chart share their labels while they agree: a random mix
+// of appends (agreeing labels mostly, and now and then another text, empty,
+// 8-bit or wider than 8 bits), clears, reservations and moves into and out of
+// the chart must read back exactly as plain per-series lists would hold it.
+TEST(ChartSeries, SharedLabelsReadBackAsIfEachSeriesHeldItsOwn)
+{
+    struct Point {
+        double value;
+        QString label;
+        QRgb colour;
+    };
+    TChart chart;
+    TChart other;
+    TLineSeries* series[5];
+    std::vector<Point> model[5];
+    for (int i = 0; i < 4; ++i)
+        series[i] = new TLineSeries(&chart);
+    series[4] = new TLineSeries(&other);
+    const QRgb colours[] = {kBlue.rgba(), kGreen.rgba(), kRed.rgba()};
+    // Texts that differ in one character only, at the start, inside or at the
+    // end, of lengths 1 to 12.
+    const QString odd[] = {QString(),
+                           QStringLiteral("x"),
+                           QStringLiteral("\u00e9t\u00e9"),
+                           QStringLiteral("\u20ac 5"),
+                           QStringLiteral("16"),
+                           QStringLiteral("1234567"),
+                           QStringLiteral("1234568"),
+                           QStringLiteral("12345678"),
+                           QStringLiteral("12345679"),
+                           QStringLiteral("abcdefghijkl"),
+                           QStringLiteral("abcdefghijkm"),
+                           QStringLiteral("abcdXfghijkl"),
+                           QStringLiteral("Xbcdefghijkl")};
+    const int odds = static_cast<int>(std::size(odd));
+    std::mt19937 random(20261231);
+    auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int step = 0; step < 8000; ++step) {
+        const int s = pick(5);
+        TLineSeries* target = series[s];
+        const int op = pick(100);
+        if (op < 80) {
+            const qsizetype index = target->Count();
+            // Agreeing labels of 1 to 13 digits; now and then one that
+            // differs in one place from the agreeing one, or another text.
+            QString label = QString::number(index).rightJustified(1 + index % 13, u'0');
+            if (pick(10) == 0) {
+                const int way = pick(4);
+                if (way == 3)
+                    label = odd[pick(odds)];
+                else
+                    label[way == 0 ? 0 : way == 1 ? label.size() / 2 : label.size() - 1] = u'x';
+            }
+            const QRgb colour = pick(8) == 0 ? colours[pick(3)] : colours[s % 3];
+            const double value = step + 0.5;
+            const QByteArray latin1 = label.toLatin1();
+            if (label == QString::fromLatin1(latin1) && pick(2) == 0)
+                target->Add(value, QLatin1String(latin1.constData(), latin1.size()), QColor::fromRgba(colour));
+            else if (pick(2) == 0)
+                target->Add(value, QStringView(label), QColor::fromRgba(colour));
+            else
+                target->Add(value, label, QColor::fromRgba(colour));
+            model[s].push_back({value, label, colour});
+        } else if (op < 88) {
+            target->Clear();
+            model[s].clear();
+        } else if (op < 94) {
+            target->Reserve(target->Count() + pick(50), static_cast<std::size_t>(pick(200)));
+        } else {
+            // Into the other chart or out of any, and back.
+            TChart* charts[] = {&chart, &other, nullptr};
+            target->setParent(charts[pick(3)]);
+        }
+        for (int k = 0; k < 5; ++k) {
+            SCOPED_TRACE(testing::Message() << "step " << step << ", series " << k);
+            ASSERT_EQ(series[k]->Count(), qsizetype(model[k].size()));
+            for (std::size_t i = 0; i < model[k].size(); ++i) {
+                ASSERT_EQ(series[k]->Label(qsizetype(i)), model[k][i].label) << "point " << i;
+                ASSERT_EQ(series[k]->Value(qsizetype(i)), model[k][i].value) << "point " << i;
+                ASSERT_EQ(series[k]->Color(qsizetype(i)).rgba(), model[k][i].colour) << "point " << i;
+            }
+            ASSERT_THROW(series[k]->Label(series[k]->Count()), std::out_of_range);
+            ASSERT_THROW(series[k]->Color(series[k]->Count()), std::out_of_range);
+        }
+    }
+    for (TLineSeries* s : series)
+        delete s;
+}
+
+// Four series given the same labels, with room reserved, hold a value per
+// point each and the labels once; cleared and filled again alike they need
+// no more room.
+TEST(ChartSeries, SeriesThatAgreeHoldTheirLabelsOnce)
+{
+    TChart chart;
+    TLineSeries* series[4];
+    for (TLineSeries*& s : series)
+        s = new TLineSeries(&chart);
+    const std::uint64_t expected = TLineSeries::StorageBytes(4, 1000, 4000);
+    for (int round = 0; round < 2; ++round) {
+        for (TLineSeries* s : series) {
+            s->Clear();
+            s->Reserve(1000, 4000);
+        }
+        for (int x = 1000; x < 2000; ++x) {
+            const QByteArray label = QByteArray::number(x);
+            for (TLineSeries* s : series)
+                s->Add(x, QLatin1String(label.constData(), label.size()), kRed);
+        }
+        EXPECT_EQ(chart.SeriesHeldBytes(), expected) << "round " << round;
+        EXPECT_EQ(series[3]->Label(999), "1999");
+        EXPECT_EQ(series[0]->DrawnColor(), kRed);
+    }
+    // One series that goes its own way takes a copy of the labels before it;
+    // the others keep theirs.
+    series[2]->Clear();
+    series[2]->Add(1, QStringLiteral("1000"), kBlue);
+    series[2]->Add(2, QStringLiteral("other"), kGreen);
+    EXPECT_EQ(series[2]->Label(1), "other");
+    EXPECT_EQ(series[2]->Color(0), kBlue);
+    EXPECT_EQ(series[2]->DrawnColor(), series[2]->lineColor());
+    EXPECT_EQ(series[1]->Label(1), "1001");
+    EXPECT_EQ(series[3]->Label(1), "1001");
 }
 
 TEST(ChartSeries, JoinTheChartInCreationOrderAndLeaveWhenDeleted)

@@ -47,26 +47,31 @@ TEST(BandStorage, LabelCharsAreTheDigitsAndSignsOfThePrices) {
                   digits + 2147483648ull + (2147483648ull - 999999999) * 10);  // the negatives
 }
 
-TEST(BandStorage, ABandFitsInTwiceItsStorage) {
-    // The defaults: 28 points of two characters in each of four series.
-    const std::uint64_t defaults = 4 * (28 * 16 + 56 * 2);
-    EXPECT_TRUE(BandFits(16, 43, 2 * defaults));
-    EXPECT_FALSE(BandFits(16, 43, 2 * defaults - 1));
+TEST(BandStorage, ABandFitsInItsReservedStorage) {
+    // The defaults: 28 points of a double in each of four series, one colour
+    // run of 16 bytes each, and the 28 labels of two characters held once,
+    // each with its 8-byte end.
+    const std::uint64_t defaults = 4 * (28 * 8 + 16) + 28 * 8 + 56;
+    EXPECT_TRUE(BandFits(16, 43, defaults));
+    EXPECT_FALSE(BandFits(16, 43, defaults - 1));
     EXPECT_TRUE(BandFits(43, 16, 0));  // no points
-    EXPECT_TRUE(BandFits(30, 30, 2 * 4 * (16 + 4)));
+    EXPECT_TRUE(BandFits(30, 30, 4 * (8 + 16) + 8 + 2));
+    EXPECT_FALSE(BandFits(30, 30, 4 * (8 + 16) + 8 + 1));
 }
 
-// However much memory there is, a series cannot index more than INT_MAX
-// points or 2^32 - 1 label characters.
-TEST(BandStorage, ABandBeyondWhatASeriesCanIndexNeverFits) {
-    EXPECT_FALSE(BandFits(INT_MIN, INT_MAX, UINT64_MAX));
-    EXPECT_FALSE(BandFits(0, INT_MAX, UINT64_MAX));  // INT_MAX + 1 points
-    EXPECT_FALSE(BandFits(0, 2000000000, UINT64_MAX));  // too many label characters
-    // About 4.29e9 characters: 429,496,729 labels of ten characters fit ...
+// A series indexes points and label characters in 64 bits, so every band of
+// 32-bit whole numbers is judged by its memory alone, also past 2^32 label
+// characters, where 32-bit label ends would wrap.
+TEST(BandStorage, EveryBandIsJudgedByItsMemoryAlone) {
+    const std::uint64_t allChars = BandLabelChars(INT_MIN, INT_MAX);
+    const std::uint64_t all = 4 * ((1ull << 32) * 8 + 16) + (1ull << 32) * 8 + allChars;
+    EXPECT_TRUE(BandFits(INT_MIN, INT_MAX, all));
+    EXPECT_FALSE(BandFits(INT_MIN, INT_MAX, all - 1));
+    EXPECT_TRUE(BandFits(0, INT_MAX, UINT64_MAX));
+    // 429,496,730 labels of ten characters: one past 2^32 - 1 characters.
     const int low = 1000000000;
-    EXPECT_TRUE(BandFits(low, low + 429496728, UINT64_MAX));
-    // ... and one more does not.
-    EXPECT_FALSE(BandFits(low, low + 429496729, UINT64_MAX));
+    ASSERT_GT(BandLabelChars(low, low + 429496729), std::uint64_t{UINT32_MAX});
+    EXPECT_TRUE(BandFits(low, low + 429496729, UINT64_MAX));
 }
 
 // The kernel's figure bounds what is available, and so does an address-space

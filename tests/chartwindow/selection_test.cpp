@@ -6,8 +6,10 @@
 #include <QLocale>
 #include <QTest>
 
+#include <cstdint>
 #include <new>
 
+#include "app/band_storage.h"
 #include "app/sensitivity.h"
 #include "platform/numeric/exceptions.h"
 #include "tests/support/main_window.h"
@@ -316,6 +318,29 @@ TEST_F(ChartWindowTest, ABandTooLargeToHoldFailsBeforeTheChartChanges) {
     for (int s = 0; s < 4; ++s) EXPECT_EQ(Labels(s), PriceLabels(16, 43));
 }
 
+// Every label is its price's digits, across every change in the number of
+// digits and from zero: 1 to 9998, and 0 to 200 (whose first pass, at 0,
+// shows the logarithm's two boxes). Then a band of other prices, whose labels
+// start afresh.
+TEST_F(ChartWindowTest, LabelsAreThePricesDigitsAcrossEveryNumberOfDigits) {
+    form->Edit1->setText("5000");
+    form->Edit3->setText("99.97");
+    Select(1, 5);
+    EXPECT_TRUE(Boxes().empty());
+    for (int s = 0; s < 4; ++s) EXPECT_EQ(Labels(s), PriceLabels(1, 9998)) << "Series" << s + 1;
+    form->Edit1->setText("100");
+    form->Edit3->setText("100");
+    Select(1, 5);
+    EXPECT_EQ(Boxes(), (std::vector<SeenBox>{kLogSing, kLogSing}));
+    for (int s = 0; s < 4; ++s) EXPECT_EQ(Labels(s), PriceLabels(0, 200)) << "Series" << s + 1;
+    boxes.Clear();
+    form->Edit1->setText("99999.5");
+    form->Edit3->setText("0.001");
+    Select(2, 6);
+    EXPECT_TRUE(Boxes().empty());
+    for (int s = 0; s < 4; ++s) EXPECT_EQ(Labels(s), PriceLabels(99998, 100000)) << "Series" << s + 1;
+}
+
 // A big band that fits still charts in full: 400,001 prices.
 TEST_F(ChartWindowTest, ABigBandThatFitsCharts) {
     form->Edit1->setText("1000000");
@@ -333,6 +358,31 @@ TEST_F(ChartWindowTest, ABigBandThatFitsCharts) {
     Select(1, 2);
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(Series(0)->Count(), 400001);
+}
+
+// The four series hold a band in exactly the room that the check before the
+// passes counts for it: a value per point and series, the labels once, no
+// room for growth. A smaller band after a bigger one reuses its room.
+TEST_F(ChartWindowTest, TheSeriesHoldTheBandInTheRoomCountedForIt) {
+    Select(1, 3);
+    EXPECT_EQ(form->Chart1->SeriesHeldBytes(),
+              TLineSeries::StorageBytes(kChartSeries, 28, BandLabelChars(16, 43)));
+    form->Edit1->setText("1000000");
+    form->Edit3->setText("20");
+    for (const Cell& cell : {Cell(1, 1), Cell(2, 3)}) {
+        Select(cell.first, cell.second);
+        ASSERT_TRUE(Boxes().empty());
+        const std::uint64_t held = form->Chart1->SeriesHeldBytes();
+        EXPECT_EQ(held, TLineSeries::StorageBytes(kChartSeries, 400001,
+                                                  BandLabelChars(800000, 1200000)));
+        EXPECT_LE(held / 400001, 64u);
+    }
+    form->Edit1->setText("30");
+    form->Edit3->setText("45");
+    const std::uint64_t big = form->Chart1->SeriesHeldBytes();
+    Select(1, 3);
+    EXPECT_EQ(form->Chart1->SeriesHeldBytes(), big);
+    EXPECT_EQ(Labels(3), PriceLabels(16, 43));
 }
 
 // An allocation that fails in a handler is reported as the out-of-memory
