@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/band_storage.h"
+#include "app/profit_loss.h"
 #include "app/sensitivity.h"
 #include "app/settings.h"
 #include "platform/numeric/conversions.h"
@@ -248,26 +249,20 @@ void TForm1::StringGrid1SelectCell(QObject* Sender, int ACol, int ARow, bool& Ca
     if (ARow == 1) {
         // Profit and loss of one option bought (long) or sold (short) at its
         // premium, in dollars: at expiration, and with MilestoneDays left.
-        const PriceFunction price = call ? CallPrice : PutPrice;
-        const double premium = call ? callPremium : putPremium;
-        const double milestone = MilestoneDays;
-        const Extended K = strike;
+        const ProfitLossTerms terms{call ? OptionKind::Call : OptionKind::Put,
+                                    call ? callPremium : putPremium,
+                                    code, strike, yield, rate, vol,
+                                    MilestoneDays, Multiplier, Commission};
         for (double x = low; x <= high; x += 1.0) {
-            const Extended X = x;
-            double L;  // the long position's profit per point at expiration
-            if (call)
-                L = X >= K ? ((X - K) - premium).ToDouble() : (-Extended(premium)).ToDouble();
-            else
-                L = X <= K ? ((K - X) - premium).ToDouble() : (-Extended(premium)).ToDouble();
-            const double shortL = (Extended(L) * -1.0).ToDouble();
+            const ExpirationProfit atExpiration = ProfitAtExpiration(terms, x);
             const QLatin1String text = label(x);
-            Series1->Add((Extended(Multiplier) * L - Commission).ToDouble(), text, clBlue);
-            Series2->Add((Extended(Multiplier) * shortL - Commission).ToDouble(), text, clGreen);
-            const double M = price(code, strike, x, milestone, yield, rate, vol);
-            Series3->Add(((Extended(M) - premium) * Multiplier - Commission).ToDouble(), text, clRed);
-            const double M2 = price(code, strike, x, milestone, yield, rate, vol);
-            Series4->Add(((Extended(premium) - M2) * Multiplier - Commission).ToDouble(), text,
-                         clRed);
+            Series1->Add(atExpiration.longPosition, text, clBlue);
+            Series2->Add(atExpiration.shortPosition, text, clGreen);
+            // The short curve prices the option a second time rather than
+            // reuse the long curve's price: each evaluation shows its own
+            // maths boxes (at a charted price of 0, the log's box twice).
+            Series3->Add(LongProfitAtMilestone(terms, x), text, clRed);
+            Series4->Add(ShortProfitAtMilestone(terms, x), text, clRed);
         }
     } else {
         const SensitivityKind kind = kRowKinds[ARow - 2];

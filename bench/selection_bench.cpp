@@ -47,6 +47,7 @@
 #include <vector>
 
 #include "app/option.h"
+#include "app/profit_loss.h"
 #include "app/sensitivity.h"
 #include "app/version.h"
 #include "bench_support.h"
@@ -131,7 +132,7 @@ struct Passes {
         const double K = in.strike, S = in.price, vol = in.volatility;
         const double days = in.days, yield = in.yield, rate = in.rate;
         const int code = in.code, multiplier = in.multiplier, commission = in.commission;
-        const double milestone = in.milestoneDays;
+        const int milestoneDays = in.milestoneDays;
         const double C0 = CallPrice(code, K, S, days, yield, rate, vol);
         benchmark::DoNotOptimize(PutPrice(code, K, S, days, yield, rate, vol));
         const Extended spread = Extended(S) * vol / 100;
@@ -140,19 +141,15 @@ struct Passes {
             v.clear();
             v.reserve(static_cast<std::size_t>(high - low + 1));
         }
-        const Extended EK = K;
+        const ProfitLossTerms terms{OptionKind::Call, C0, code, K, yield, rate, vol,
+                                    milestoneDays, multiplier, commission};
         for (double x = low; x <= high; x += 1.0) {
             if (row == 1) {
-                const Extended X = x;
-                const double L =
-                    X >= EK ? ((X - EK) - C0).ToDouble() : (-Extended(C0)).ToDouble();
-                const double shortL = (Extended(L) * -1.0).ToDouble();
-                values[0].push_back((Extended(multiplier) * L - commission).ToDouble());
-                values[1].push_back((Extended(multiplier) * shortL - commission).ToDouble());
-                const double M = CallPrice(code, K, x, milestone, yield, rate, vol);
-                values[2].push_back(((Extended(M) - C0) * multiplier - commission).ToDouble());
-                const double M2 = CallPrice(code, K, x, milestone, yield, rate, vol);
-                values[3].push_back(((Extended(C0) - M2) * multiplier - commission).ToDouble());
+                const ExpirationProfit atExpiration = ProfitAtExpiration(terms, x);
+                values[0].push_back(atExpiration.longPosition);
+                values[1].push_back(atExpiration.shortPosition);
+                values[2].push_back(LongProfitAtMilestone(terms, x));
+                values[3].push_back(ShortProfitAtMilestone(terms, x));
             } else {
                 const double v = Sensitivity(SensitivityKind::Gamma, OptionKind::Call, code, K, x,
                                              days, yield, rate, vol);
