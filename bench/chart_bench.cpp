@@ -28,7 +28,7 @@ double PeakRssMegabytes()
     return usage.ru_maxrss / 1024.0; // kilobytes on Linux
 }
 
-const QColor kColours[4] = {QColor(0, 0, 255), QColor(0, 128, 0), QColor(255, 0, 0), QColor(255, 0, 0)};
+const QColor kColors[4] = {QColor(0, 0, 255), QColor(0, 128, 0), QColor(255, 0, 0), QColor(255, 0, 0)};
 
 // The values of one pass, as a profit-and-loss build would give them.
 inline void Pass(int x, double out[4])
@@ -49,7 +49,7 @@ struct ChartWindow {
         chart.setBottomAxisLabelsAngle(90);
         for (int i = 0; i < 4; ++i) {
             series[i] = new TLineSeries(&chart);
-            series[i]->setLineColor(kColours[i]);
+            series[i]->setLineColor(kColors[i]);
         }
         for (int i = 0; i < 2; ++i) {
             series[i]->setPointerVisible(true);
@@ -82,7 +82,7 @@ void BM_ChartFillAndDraw(benchmark::State& state)
             Pass(x, v);
             const QString label = QString::number(x);
             for (int i = 0; i < 4; ++i)
-                w.series[i]->Add(v[i], label, kColours[i]);
+                w.series[i]->Add(v[i], label, kColors[i]);
         }
         if (draw) {
             QApplication::processEvents();
@@ -97,7 +97,7 @@ void BM_ChartFillAndDraw(benchmark::State& state)
 struct PlainPoint {
     double value;
     QString label;
-    QRgb colour;
+    QRgb color;
 };
 
 void BM_PlainVectorFill(benchmark::State& state)
@@ -113,7 +113,7 @@ void BM_PlainVectorFill(benchmark::State& state)
             Pass(x, v);
             const QString label = QString::number(x);
             for (int i = 0; i < 4; ++i)
-                store[i].push_back({v[i], label, kColours[i].rgba()});
+                store[i].push_back({v[i], label, kColors[i].rgba()});
         }
         benchmark::DoNotOptimize(store);
     }

@@ -517,7 +517,7 @@ void TLineSeries::Changed()
 void TLineSeries::Clear()
 {
     values_.clear();
-    colourRuns_.clear();
+    colorRuns_.clear();
     // A series of a chart goes back to the chart's label store, to share it
     // again from the first point; any other keeps the room of its own store.
     if (labels_ && (chart_ || SharesLabels()))
@@ -528,25 +528,25 @@ void TLineSeries::Clear()
     Changed();
 }
 
-void TLineSeries::Add(double value, QStringView label, QColor colour)
+void TLineSeries::Add(double value, QStringView label, QColor color)
 {
-    AddPoint(value, label, colour);
+    AddPoint(value, label, color);
 }
 
-void TLineSeries::Add(double value, QLatin1String label, QColor colour)
+void TLineSeries::Add(double value, QLatin1String label, QColor color)
 {
-    AddPoint(value, label, colour);
+    AddPoint(value, label, color);
 }
 
 template <typename Text>
-void TLineSeries::AddPoint(double value, Text label, QColor colour)
+void TLineSeries::AddPoint(double value, Text label, QColor color)
 {
     // The colour given last is taken again without converting it: the same
     // bytes are the same colour.
     static_assert(std::is_trivially_copyable_v<QColor>);
-    if (std::memcmp(&colour, &lastColour_, sizeof(QColor)) != 0) {
-        lastRgba_ = colour.rgba();
-        lastColour_ = colour;
+    if (std::memcmp(&color, &lastColor_, sizeof(QColor)) != 0) {
+        lastRgba_ = color.rgba();
+        lastColor_ = color;
     }
     const QRgb rgba = lastRgba_;
     // A label stored without its point is harmless: the store may hold more
@@ -556,9 +556,9 @@ void TLineSeries::AddPoint(double value, Text label, QColor colour)
     if (!labels_ || labels_->Count() <= index || !labels_->Equals(index, label))
         StoreLabel(label);
     values_.push_back(value);
-    if (colourRuns_.empty() || colourRuns_.back().rgba != rgba) {
+    if (colorRuns_.empty() || colorRuns_.back().rgba != rgba) {
         try {
-            colourRuns_.push_back({index, rgba});
+            colorRuns_.push_back({index, rgba});
         } catch (...) {
             values_.pop_back();
             throw;
@@ -609,8 +609,8 @@ void TLineSeries::Reserve(qsizetype points, std::size_t labelChars)
 {
     const auto wanted = static_cast<std::size_t>(std::max<qsizetype>(points, 0));
     ReserveExactly(values_, wanted);
-    if (colourRuns_.capacity() == 0)
-        colourRuns_.reserve(1);
+    if (colorRuns_.capacity() == 0)
+        colorRuns_.reserve(1);
     if (!labels_)
         labels_ = chart_ ? chart_->SharedLabels() : std::make_shared<LabelStore>();
     labels_->Reserve(wanted, labelChars);
@@ -618,7 +618,7 @@ void TLineSeries::Reserve(qsizetype points, std::size_t labelChars)
 
 std::uint64_t TLineSeries::OwnHeldBytes() const
 {
-    return values_.capacity() * sizeof(double) + colourRuns_.capacity() * sizeof(ColourRun);
+    return values_.capacity() * sizeof(double) + colorRuns_.capacity() * sizeof(ColorRun);
 }
 
 static void CheckIndex(qsizetype index, qsizetype count)
@@ -641,8 +641,8 @@ QAnyStringView TLineSeries::LabelView(qsizetype index) const
 QColor TLineSeries::Color(qsizetype index) const
 {
     CheckIndex(index, Count());
-    const auto run = std::upper_bound(colourRuns_.begin(), colourRuns_.end(), index,
-                                      [](qsizetype i, const ColourRun& r) { return i < r.first; });
+    const auto run = std::upper_bound(colorRuns_.begin(), colorRuns_.end(), index,
+                                      [](qsizetype i, const ColorRun& r) { return i < r.first; });
     return QColor::fromRgba(std::prev(run)->rgba);
 }
 
@@ -656,8 +656,8 @@ void TLineSeries::SetActive(bool active)
 
 QColor TLineSeries::DrawnColor() const
 {
-    if (colourRuns_.size() == 1)
-        return QColor::fromRgba(colourRuns_.front().rgba);
+    if (colorRuns_.size() == 1)
+        return QColor::fromRgba(colorRuns_.front().rgba);
     return lineColor_;
 }
 
@@ -670,9 +670,9 @@ bool TLineSeries::ValueRange(double& low, double& high) const
     return true;
 }
 
-void TLineSeries::setLineColor(const QColor& colour)
+void TLineSeries::setLineColor(const QColor& color)
 {
-    lineColor_ = colour;
+    lineColor_ = color;
     Changed();
 }
 
@@ -706,15 +706,15 @@ void TLineSeries::setPointerVertSize(int size)
     Changed();
 }
 
-void TLineSeries::setPointerPenColor(const QColor& colour)
+void TLineSeries::setPointerPenColor(const QColor& color)
 {
-    pointerPenColor_ = colour;
+    pointerPenColor_ = color;
     Changed();
 }
 
-void TLineSeries::setPointerBrushColor(const QColor& colour)
+void TLineSeries::setPointerBrushColor(const QColor& color)
 {
-    pointerBrushColor_ = colour;
+    pointerBrushColor_ = color;
     Changed();
 }
 
@@ -739,9 +739,9 @@ void TChartTitle::SetLines(const QStringList& lines)
     chart_.Invalidate();
 }
 
-void TChartTitle::SetFontColor(const QColor& colour)
+void TChartTitle::SetFontColor(const QColor& color)
 {
-    colour_ = colour;
+    color_ = color;
     chart_.Invalidate();
 }
 
@@ -1188,7 +1188,7 @@ void TChart::setBottomAxisTitle(const QString& text) { axisX_->setTitleText(text
 QFont TChart::bottomAxisTitleFont() const { return axisX_->titleFont(); }
 void TChart::setBottomAxisTitleFont(const QFont& font) { axisX_->setTitleFont(font); }
 QColor TChart::bottomAxisTitleColor() const { return axisX_->titleBrush().color(); }
-void TChart::setBottomAxisTitleColor(const QColor& colour) { axisX_->setTitleBrush(colour); }
+void TChart::setBottomAxisTitleColor(const QColor& color) { axisX_->setTitleBrush(color); }
 
 void TChart::setBottomAxisLabelsAngle(int degrees)
 {
@@ -1204,17 +1204,17 @@ void TChart::setLeftAxisTitle(const QString& text) { axisY_->setTitleText(text);
 QFont TChart::leftAxisTitleFont() const { return axisY_->titleFont(); }
 void TChart::setLeftAxisTitleFont(const QFont& font) { axisY_->setTitleFont(font); }
 QColor TChart::leftAxisTitleColor() const { return axisY_->titleBrush().color(); }
-void TChart::setLeftAxisTitleColor(const QColor& colour) { axisY_->setTitleBrush(colour); }
+void TChart::setLeftAxisTitleColor(const QColor& color) { axisY_->setTitleBrush(color); }
 int TChart::leftAxisMinorTickCount() const { return axisY_->minorTickCount(); }
 void TChart::setLeftAxisMinorTickCount(int count) { axisY_->setMinorTickCount(std::max(0, count)); }
 bool TChart::legendVisible() const { return chart_->legend()->isVisible(); }
 void TChart::setLegendVisible(bool visible) { chart_->legend()->setVisible(visible); }
 
-void TChart::setBackgroundColor(const QColor& colour)
+void TChart::setBackgroundColor(const QColor& color)
 {
-    background_ = colour;
-    chart_->setBackgroundBrush(colour);
-    setBackgroundBrush(colour);
+    background_ = color;
+    chart_->setBackgroundBrush(color);
+    setBackgroundBrush(color);
 }
 
 bool TChart::backWallVisible() const { return chart_->isPlotAreaBackgroundVisible(); }

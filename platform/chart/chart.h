@@ -51,7 +51,7 @@ class TLineSeries : public QWidget {
     Q_PROPERTY(int pointerVertSize READ pointerVertSize WRITE setPointerVertSize)
     Q_PROPERTY(QColor pointerPenColor READ pointerPenColor WRITE setPointerPenColor)
     Q_PROPERTY(QColor pointerBrushColor READ pointerBrushColor WRITE setPointerBrushColor)
-    Q_PROPERTY(bool active READ Active WRITE setActive)
+    Q_PROPERTY(bool active READ Active WRITE SetActive)
 
 public:
     enum PointerStyle { Rectangle, Circle };
@@ -64,9 +64,9 @@ public:
 
     // Points. Indexes run from 0 to Count() - 1.
     void Clear();
-    void Add(double value, QStringView label, QColor colour);
-    void Add(double value, const QString& label, QColor colour) { Add(value, QStringView(label), colour); }
-    void Add(double value, QLatin1String label, QColor colour);
+    void Add(double value, QStringView label, QColor color);
+    void Add(double value, const QString& label, QColor color) { Add(value, QStringView(label), color); }
+    void Add(double value, QLatin1String label, QColor color);
     qsizetype Count() const { return static_cast<qsizetype>(values_.size()); }
     double Value(qsizetype index) const { return values_.at(static_cast<std::size_t>(index)); }
     QString Label(qsizetype index) const;
@@ -88,11 +88,11 @@ public:
     static constexpr std::uint64_t kBytesPerPoint = sizeof(double);
     static constexpr std::uint64_t kBytesPerLabel = sizeof(std::size_t);
     static constexpr std::uint64_t kBytesPerLabelChar = sizeof(char);
-    static constexpr std::uint64_t kBytesPerColourRun = sizeof(qsizetype) + sizeof(QRgb) + 4;
+    static constexpr std::uint64_t kBytesPerColorRun = sizeof(qsizetype) + sizeof(QRgb) + 4;
     static constexpr std::uint64_t StorageBytes(std::uint64_t series, std::uint64_t points,
                                                 std::uint64_t labelChars)
     {
-        return series * (points * kBytesPerPoint + kBytesPerColourRun) + points * kBytesPerLabel +
+        return series * (points * kBytesPerPoint + kBytesPerColorRun) + points * kBytesPerLabel +
                labelChars * kBytesPerLabelChar;
     }
     // The most points, and label characters, that a series can index.
@@ -102,13 +102,12 @@ public:
     // The shown flag. A series is shown from its creation until hidden.
     bool Active() const { return active_; }
     void SetActive(bool active);
-    void setActive(bool active) { SetActive(active); }
 
     TChart* ParentChart() const { return chart_; }
 
     // Style.
     QColor lineColor() const { return lineColor_; }
-    void setLineColor(const QColor& colour);
+    void setLineColor(const QColor& color);
     int lineWidth() const { return lineWidth_; }
     void setLineWidth(int width);
     bool pointerVisible() const { return pointerVisible_; }
@@ -121,9 +120,9 @@ public:
     int pointerVertSize() const { return pointerVertSize_; }
     void setPointerVertSize(int size);
     QColor pointerPenColor() const { return pointerPenColor_; }
-    void setPointerPenColor(const QColor& colour);
+    void setPointerPenColor(const QColor& color);
     QColor pointerBrushColor() const { return pointerBrushColor_; }
-    void setPointerBrushColor(const QColor& colour);
+    void setPointerBrushColor(const QColor& color);
 
     // The colour the line is drawn in: that of the points when they all share
     // one, otherwise (and while the series is empty) lineColor.
@@ -139,15 +138,15 @@ private:
     friend class TChart;
     class LabelStore;
     // A colour and the index of the first point of a run of points in it.
-    struct ColourRun {
+    struct ColorRun {
         qsizetype first;
         QRgb rgba;
     };
-    static_assert(sizeof(ColourRun) == kBytesPerColourRun);
+    static_assert(sizeof(ColorRun) == kBytesPerColorRun);
 
     void Changed();
     template <typename Text>
-    void AddPoint(double value, Text label, QColor colour);
+    void AddPoint(double value, Text label, QColor color);
     template <typename Text>
     void StoreLabel(Text label);
     bool SharesLabels() const;
@@ -159,8 +158,8 @@ private:
     // The labels: those of points 0 to Count() - 1 are the first Count() of
     // the store, which the series of a chart share while their labels agree.
     std::shared_ptr<LabelStore> labels_;
-    std::vector<ColourRun> colourRuns_;
-    QColor lastColour_; // the colour of the last Add, and its value
+    std::vector<ColorRun> colorRuns_;
+    QColor lastColor_; // the colour of the last Add, and its value
     QRgb lastRgba_ = QColor().rgba();
     bool hasFinite_ = false;
     double low_ = 0;
@@ -185,8 +184,8 @@ public:
     void Add(const QString& line);
     const QStringList& Lines() const { return lines_; }
     void SetLines(const QStringList& lines);
-    QColor FontColor() const { return colour_; }
-    void SetFontColor(const QColor& colour);
+    QColor FontColor() const { return color_; }
+    void SetFontColor(const QColor& color);
     QFont Font() const { return font_; }
     void SetFont(const QFont& font);
 
@@ -195,7 +194,7 @@ private:
     explicit TChartTitle(TChart& chart) : chart_(chart) {}
     TChart& chart_;
     QStringList lines_;
-    QColor colour_ = Qt::blue;
+    QColor color_ = Qt::blue;
     QFont font_;
 };
 
@@ -266,13 +265,13 @@ public:
     QFont titleFont() const { return title_.Font(); }
     void setTitleFont(const QFont& font) { title_.SetFont(font); }
     QColor titleColor() const { return title_.FontColor(); }
-    void setTitleColor(const QColor& colour) { title_.SetFontColor(colour); }
+    void setTitleColor(const QColor& color) { title_.SetFontColor(color); }
     QString bottomAxisTitle() const;
     void setBottomAxisTitle(const QString& text);
     QFont bottomAxisTitleFont() const;
     void setBottomAxisTitleFont(const QFont& font);
     QColor bottomAxisTitleColor() const;
-    void setBottomAxisTitleColor(const QColor& colour);
+    void setBottomAxisTitleColor(const QColor& color);
     int bottomAxisLabelsAngle() const { return labelsAngle_; }
     void setBottomAxisLabelsAngle(int degrees);
     QString leftAxisTitle() const;
@@ -280,13 +279,13 @@ public:
     QFont leftAxisTitleFont() const;
     void setLeftAxisTitleFont(const QFont& font);
     QColor leftAxisTitleColor() const;
-    void setLeftAxisTitleColor(const QColor& colour);
+    void setLeftAxisTitleColor(const QColor& color);
     int leftAxisMinorTickCount() const;
     void setLeftAxisMinorTickCount(int count);
     bool legendVisible() const;
     void setLegendVisible(bool visible);
     QColor backgroundColor() const { return background_; }
-    void setBackgroundColor(const QColor& colour);
+    void setBackgroundColor(const QColor& color);
     bool backWallVisible() const;
     void setBackWallVisible(bool visible);
     int marginLeft() const { return margins_[0]; }

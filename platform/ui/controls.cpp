@@ -195,13 +195,13 @@ TDateTimePicker::TDateTimePicker(QWidget* parent) : QDateEdit(parent) {
     // The drop-down calendar's title in the button-face colour.
     if (auto* title = calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"))) {
         // It is drawn in the highlight colours; make those the button's.
-        QPalette colours = title->palette();
-        colours.setColor(QPalette::Highlight, colours.color(QPalette::Button));
-        colours.setColor(QPalette::HighlightedText, colours.color(QPalette::ButtonText));
-        title->setPalette(colours);
+        QPalette colors = title->palette();
+        colors.setColor(QPalette::Highlight, colors.color(QPalette::Button));
+        colors.setColor(QPalette::HighlightedText, colors.color(QPalette::ButtonText));
+        title->setPalette(colors);
         // Under the style sheet above a palette no longer passes to the
         // title's buttons by itself.
-        for (QWidget* part : title->findChildren<QWidget*>()) part->setPalette(colours);
+        for (QWidget* part : title->findChildren<QWidget*>()) part->setPalette(colors);
     }
     FitCalendarHeaders();
 }

@@ -47,10 +47,10 @@ public slots:
 
 // Appends count points labelled first, first + 1 ... with the values f(price).
 inline void Fill(TLineSeries* series, int first, int count, const std::function<double(int)>& f,
-                 const QColor& colour)
+                 const QColor& color)
 {
     for (int i = 0; i < count; ++i)
-        series->Add(f(first + i), QString::number(first + i), colour);
+        series->Add(f(first + i), QString::number(first + i), color);
 }
 
 // The form with its chart and series, for test fixtures.

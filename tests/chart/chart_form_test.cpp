@@ -119,10 +119,10 @@ struct View {
     TLineSeries* s[4];
 };
 
-void SetTitle(TChart& chart, const QString& text, const QColor& colour)
+void SetTitle(TChart& chart, const QString& text, const QColor& color)
 {
     chart.Title().Clear();
-    chart.Title().SetFontColor(colour);
+    chart.Title().SetFontColor(color);
     chart.Title().Add(text);
 }
 

@@ -78,7 +78,7 @@ TEST(ChartSeries, SharedLabelsReadBackAsIfEachSeriesHeldItsOwn)
     struct Point {
         double value;
         QString label;
-        QRgb colour;
+        QRgb color;
     };
     TChart chart;
     TChart other;
@@ -87,7 +87,7 @@ TEST(ChartSeries, SharedLabelsReadBackAsIfEachSeriesHeldItsOwn)
     for (int i = 0; i < 4; ++i)
         series[i] = new TLineSeries(&chart);
     series[4] = new TLineSeries(&other);
-    const QRgb colours[] = {kBlue.rgba(), kGreen.rgba(), kRed.rgba()};
+    const QRgb colors[] = {kBlue.rgba(), kGreen.rgba(), kRed.rgba()};
     // Texts that differ in one character only, at the start, inside or at the
     // end, of lengths 1 to 12.
     const QString odd[] = {QString(),
@@ -122,16 +122,16 @@ TEST(ChartSeries, SharedLabelsReadBackAsIfEachSeriesHeldItsOwn)
                 else
                     label[way == 0 ? 0 : way == 1 ? label.size() / 2 : label.size() - 1] = u'x';
             }
-            const QRgb colour = pick(8) == 0 ? colours[pick(3)] : colours[s % 3];
+            const QRgb color = pick(8) == 0 ? colors[pick(3)] : colors[s % 3];
             const double value = step + 0.5;
             const QByteArray latin1 = label.toLatin1();
             if (label == QString::fromLatin1(latin1) && pick(2) == 0)
-                target->Add(value, QLatin1String(latin1.constData(), latin1.size()), QColor::fromRgba(colour));
+                target->Add(value, QLatin1String(latin1.constData(), latin1.size()), QColor::fromRgba(color));
             else if (pick(2) == 0)
-                target->Add(value, QStringView(label), QColor::fromRgba(colour));
+                target->Add(value, QStringView(label), QColor::fromRgba(color));
             else
-                target->Add(value, label, QColor::fromRgba(colour));
-            model[s].push_back({value, label, colour});
+                target->Add(value, label, QColor::fromRgba(color));
+            model[s].push_back({value, label, color});
         } else if (op < 88) {
             target->Clear();
             model[s].clear();
@@ -148,7 +148,7 @@ TEST(ChartSeries, SharedLabelsReadBackAsIfEachSeriesHeldItsOwn)
             for (std::size_t i = 0; i < model[k].size(); ++i) {
                 ASSERT_EQ(series[k]->Label(qsizetype(i)), model[k][i].label) << "point " << i;
                 ASSERT_EQ(series[k]->Value(qsizetype(i)), model[k][i].value) << "point " << i;
-                ASSERT_EQ(series[k]->Color(qsizetype(i)).rgba(), model[k][i].colour) << "point " << i;
+                ASSERT_EQ(series[k]->Color(qsizetype(i)).rgba(), model[k][i].color) << "point " << i;
             }
             ASSERT_THROW(series[k]->Label(series[k]->Count()), std::out_of_range);
             ASSERT_THROW(series[k]->Color(series[k]->Count()), std::out_of_range);
@@ -290,7 +290,7 @@ TEST_F(ChartTest, SettingTheShownFlagItAlreadyHasChangesNothing)
     EXPECT_FALSE(chart->UpdatePending());
 }
 
-TEST_F(ChartTest, TitleShowsItsLinesInItsColour)
+TEST_F(ChartTest, TitleShowsItsLinesInItsColor)
 {
     chart->Title().Clear();
     chart->Title().SetFontColor(kRed);
@@ -383,7 +383,7 @@ TEST_F(ChartTest, HiddenSeriesLeavesNoPixels)
     EXPECT_GT(CountPixels(*chart, picture, plot, IsRed), 100);
 }
 
-TEST_F(ChartTest, LineTakesTheColourOfItsPoints)
+TEST_F(ChartTest, LineTakesTheColorOfItsPoints)
 {
     Fill(series[0], 0, 3, [](int i) { return i; }, kGreen);
     Fill(series[1], 0, 3, [](int i) { return i; }, kGreen);

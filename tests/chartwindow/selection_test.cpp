@@ -57,10 +57,10 @@ TEST_F(ChartWindowTest, EveryResultCellChartsItsQuantityOverTheDefaultBand) {
             EXPECT_EQ(form->Chart1->Title().FontColor(), kGreen);
             const ChartState state = State();
             EXPECT_EQ(state.shown, (Flags{true, false, row == 1, false}));
-            const QColor colours[] = {kBlue, kGreen, kRed, kRed};
+            const QColor colors[] = {kBlue, kGreen, kRed, kRed};
             for (int s = 0; s < 4; ++s) {
                 EXPECT_EQ(Labels(s), labels) << "Series" << s + 1;
-                for (const ChartPoint& p : state.points[s]) EXPECT_EQ(p.colour, colours[s]);
+                for (const ChartPoint& p : state.points[s]) EXPECT_EQ(p.color, colors[s]);
             }
             if (row == 1) continue;  // the profit and loss: profit_loss_test.cpp
             const OptionKind option = col == 1 ? OptionKind::Call : OptionKind::Put;
@@ -132,7 +132,7 @@ TEST_F(ChartWindowTest, ANegativeVolatilityLeavesTheSeriesEmptyUnderTheNewTitle)
         form->Edit3->setText("45");
         const ChartState state = State();
         EXPECT_EQ(state.title, QStringList{kTitles[cell.first - 1][cell.second - 1]});
-        EXPECT_EQ(state.titleColour, kGreen);
+        EXPECT_EQ(state.titleColor, kGreen);
         for (const auto& points : state.points) EXPECT_TRUE(points.empty());
         EXPECT_EQ(state.shown, (Flags{true, false, cell.second == 1, false}));
     }
@@ -184,7 +184,7 @@ TEST_F(ChartWindowTest, AFailureDuringThePassesKeepsTitleAndPointsSoFar) {
         EXPECT_EQ(Current(), Cell(2, 6));
         const ChartState state = State();
         EXPECT_EQ(state.title, QStringList{kTitles[c.cell.first - 1][c.cell.second - 1]});
-        EXPECT_EQ(state.titleColour, kGreen);
+        EXPECT_EQ(state.titleColor, kGreen);
         EXPECT_EQ(state.shown, before);
         for (int s = 0; s < 4; ++s) {
             ASSERT_EQ(static_cast<int>(state.points[s].size()), c.counts[s]) << "Series" << s + 1;

@@ -94,7 +94,7 @@ TEST_P(ViewTransitions, TitleAndShownSeries) {
         }
         const ChartState after = State();
         EXPECT_EQ(after.title, QStringList{step.title});
-        EXPECT_EQ(after.titleColour, step.red ? kRed : kGreen);
+        EXPECT_EQ(after.titleColor, step.red ? kRed : kGreen);
         EXPECT_EQ(after.shown, step.shown);
         if (step.event == Event::DoubleClick || step.event == Event::Calculate) {
             EXPECT_EQ(after.points, before.points);

@@ -6,12 +6,12 @@
 
 void PrintTo(const ChartState& state, std::ostream* out) {
     *out << "title [" << state.title.join('|').toStdString() << "] in "
-         << state.titleColour.name().toStdString() << ", shown";
+         << state.titleColor.name().toStdString() << ", shown";
     for (bool shown : state.shown) *out << ' ' << shown;
     for (std::size_t i = 0; i < state.points.size(); ++i) {
         *out << "; Series" << i + 1 << ':';
         for (const ChartPoint& p : state.points[i])
-            *out << ' ' << p.label.toStdString() << '=' << p.value << p.colour.name().toStdString();
+            *out << ' ' << p.label.toStdString() << '=' << p.value << p.color.name().toStdString();
     }
 }
 
@@ -71,7 +71,7 @@ TLineSeries* MainWindow::Series(int index) const {
 ChartState MainWindow::State() const {
     ChartState state;
     state.title = form->Chart1->Title().Lines();
-    state.titleColour = form->Chart1->Title().FontColor();
+    state.titleColor = form->Chart1->Title().FontColor();
     for (int s = 0; s < 4; ++s) {
         const TLineSeries* series = Series(s);
         for (int i = 0; i < series->Count(); ++i)

@@ -26,14 +26,14 @@
 struct ChartPoint {
     double value;
     QString label;
-    QColor colour;
+    QColor color;
     bool operator==(const ChartPoint&) const = default;
 };
 
 // Everything a selection or a double click may change.
 struct ChartState {
     QStringList title;
-    QColor titleColour;
+    QColor titleColor;
     std::array<std::vector<ChartPoint>, 4> points;
     std::array<bool, 4> shown;
     bool operator==(const ChartState&) const = default;

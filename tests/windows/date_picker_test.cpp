@@ -16,13 +16,13 @@
 namespace {
 
 // WCAG 2 relative luminance and contrast ratio.
-double Luminance(const QColor& colour) {
+double Luminance(const QColor& color) {
     const auto channel = [](int value) {
         const double v = value / 255.0;
         return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
     };
-    return 0.2126 * channel(colour.red()) + 0.7152 * channel(colour.green()) +
-           0.0722 * channel(colour.blue());
+    return 0.2126 * channel(color.red()) + 0.7152 * channel(color.green()) +
+           0.0722 * channel(color.blue());
 }
 
 double Contrast(const QColor& a, const QColor& b) {
