@@ -148,6 +148,6 @@ bool BandFits(int low, int high, std::uint64_t available) {
 
 std::uint64_t AvailableMemoryBytes() {
     // statm fields: 0 the whole address space, 5 data and stack.
-    return std::min({KernelAvailable(), CgroupRoom(), RlimitRoom(RLIMIT_AS, 0),
-                     RlimitRoom(RLIMIT_DATA, 5)});
+    return std::min(
+        {KernelAvailable(), CgroupRoom(), RlimitRoom(RLIMIT_AS, 0), RlimitRoom(RLIMIT_DATA, 5)});
 }

@@ -38,8 +38,8 @@ const QColor clRed(255, 0, 0);
 const char* const kChartTitles[2][6] = {
     {"CALL (Long)", "Delta CALL (Long)", "Gamma CALL (Long)", "Theta CALL (Long)",
      "Vega CALL (Long)", "Rho CALL (Long)"},
-    {"PUT (Long)", "Delta PUT (Long)", "Gamma PUT (Long)", "Theta PUT (Long)",
-     "Vega PUT (Long)", "Rho PUT (Long)"},
+    {"PUT (Long)", "Delta PUT (Long)", "Gamma PUT (Long)", "Theta PUT (Long)", "Vega PUT (Long)",
+     "Rho PUT (Long)"},
 };
 
 // The sensitivities of grid rows 2 to 6.
@@ -187,7 +187,8 @@ void TForm1::DateTimePicker2Change(QObject* Sender) {
 void TForm1::BitBtn2Click(QObject* Sender) {
     (void)Sender;
     const char separator = DecimalSeparator();
-    const auto [code, strike, underlying, days, yield, rate, vol] = ReadPricingInputs(*this, separator);
+    const auto [code, strike, underlying, days, yield, rate, vol] =
+        ReadPricingInputs(*this, separator);
 
     // results[row - 1][column - 1]: the price row, then the five sensitivities.
     double results[6][2];
@@ -209,7 +210,8 @@ void TForm1::StringGrid1SelectCell(QObject* Sender, int ACol, int ARow, bool& Ca
     (void)Sender;
     (void)CanSelect;
     const char separator = DecimalSeparator();
-    const auto [code, strike, underlying, days, yield, rate, vol] = ReadPricingInputs(*this, separator);
+    const auto [code, strike, underlying, days, yield, rate, vol] =
+        ReadPricingInputs(*this, separator);
     // Whole numbers truncated from the extended value read, never from a double.
     const int MilestoneDays = Trunc(TextToExtended(TextOf(Edit12), separator));
     const int Commission = Trunc(TextToExtended(TextOf(Edit11), separator));
@@ -251,8 +253,14 @@ void TForm1::StringGrid1SelectCell(QObject* Sender, int ACol, int ARow, bool& Ca
         // premium, in dollars: at expiration, and with MilestoneDays left.
         const ProfitLossTerms terms{call ? OptionKind::Call : OptionKind::Put,
                                     call ? callPremium : putPremium,
-                                    code, strike, yield, rate, vol,
-                                    MilestoneDays, Multiplier, Commission};
+                                    code,
+                                    strike,
+                                    yield,
+                                    rate,
+                                    vol,
+                                    MilestoneDays,
+                                    Multiplier,
+                                    Commission};
         for (double x = low; x <= high; x += 1.0) {
             const ExpirationProfit atExpiration = ProfitAtExpiration(terms, x);
             const QLatin1String text = label(x);

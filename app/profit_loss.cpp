@@ -5,7 +5,9 @@
 
 namespace {
 
-PriceFunction PriceOf(OptionKind option) { return option == OptionKind::Call ? CallPrice : PutPrice; }
+PriceFunction PriceOf(OptionKind option) {
+    return option == OptionKind::Call ? CallPrice : PutPrice;
+}
 
 // The option's model price at x with milestoneDays left, exactly as a double.
 double MilestonePrice(const ProfitLossTerms& t, PriceFunction price, double x) {

@@ -57,7 +57,8 @@ double Sensitivity(SensitivityKind kind, PriceFunction price, int code, double s
     }
     case SensitivityKind::Vega: {
         const Extended a = price(code, strike, S, days, yield, rate, Moved(vol, VolatilityBump));
-        const Extended b = price(code, strike, S, days, yield, rate, MovedDown(vol, VolatilityBump));
+        const Extended b =
+            price(code, strike, S, days, yield, rate, MovedDown(vol, VolatilityBump));
         return (a - b).ToDouble();
     }
     case SensitivityKind::Rho: {

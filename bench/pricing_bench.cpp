@@ -66,15 +66,14 @@ double PutPrice(int code, double K, double S, double days, double q, double rate
     return Price(false, code, K, S, days, q, rate, vol);
 }
 
-double Sensitivity(SensitivityKind kind, PriceFunction P, int code, double K, double S,
-                   double days, double q, double rate, double vol) {
+double Sensitivity(SensitivityKind kind, PriceFunction P, int code, double K, double S, double days,
+                   double q, double rate, double vol) {
     const auto moved = [](double x, double step) { return static_cast<double>(LD(x) + step); };
     switch (kind) {
     case SensitivityKind::Delta:
-        return static_cast<double>(
-            (LD(P(code, K, moved(S, 0.00001), days, q, rate, vol)) -
-             P(code, K, moved(S, -0.00001), days, q, rate, vol)) *
-            (50000.0 - 0x1p-37));
+        return static_cast<double>((LD(P(code, K, moved(S, 0.00001), days, q, rate, vol)) -
+                                    P(code, K, moved(S, -0.00001), days, q, rate, vol)) *
+                                   (50000.0 - 0x1p-37));
     case SensitivityKind::Gamma: {
         const LD a = P(code, K, moved(S, 0.0001), days, q, rate, vol);
         const LD c = P(code, K, S, days, q, rate, vol);
@@ -130,7 +129,8 @@ void CalculateUnchecked(benchmark::State& state) {
     Defaults in;
     const int code = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(plain::CallPrice(code, in.K, in.S, in.days, in.q, in.rate, in.vol));
+        benchmark::DoNotOptimize(
+            plain::CallPrice(code, in.K, in.S, in.days, in.q, in.rate, in.vol));
         benchmark::DoNotOptimize(plain::PutPrice(code, in.K, in.S, in.days, in.q, in.rate, in.vol));
         for (PriceFunction price : {plain::CallPrice, plain::PutPrice})
             for (SensitivityKind kind : Kinds)
@@ -194,8 +194,14 @@ int main(int argc, char** argv) {
 }
 
 BENCHMARK(OnePrice<CallPrice>)->Name("CallPrice/checked")->Arg(IndexModel)->Arg(FuturesModel);
-BENCHMARK(OnePrice<plain::CallPrice>)->Name("CallPrice/unchecked")->Arg(IndexModel)->Arg(FuturesModel);
+BENCHMARK(OnePrice<plain::CallPrice>)
+    ->Name("CallPrice/unchecked")
+    ->Arg(IndexModel)
+    ->Arg(FuturesModel);
 BENCHMARK(OnePrice<PutPrice>)->Name("PutPrice/checked")->Arg(IndexModel)->Arg(FuturesModel);
-BENCHMARK(OnePrice<plain::PutPrice>)->Name("PutPrice/unchecked")->Arg(IndexModel)->Arg(FuturesModel);
+BENCHMARK(OnePrice<plain::PutPrice>)
+    ->Name("PutPrice/unchecked")
+    ->Arg(IndexModel)
+    ->Arg(FuturesModel);
 BENCHMARK(Calculate)->Name("Calculate24/checked")->Arg(IndexModel)->Arg(FuturesModel);
 BENCHMARK(CalculateUnchecked)->Name("Calculate24/unchecked")->Arg(IndexModel)->Arg(FuturesModel);

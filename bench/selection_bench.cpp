@@ -141,8 +141,8 @@ struct Passes {
             v.clear();
             v.reserve(static_cast<std::size_t>(high - low + 1));
         }
-        const ProfitLossTerms terms{OptionKind::Call, C0, code, K, yield, rate, vol,
-                                    milestoneDays, multiplier, commission};
+        const ProfitLossTerms terms{OptionKind::Call, C0,         code,      K, yield, rate, vol,
+                                    milestoneDays,    multiplier, commission};
         for (double x = low; x <= high; x += 1.0) {
             if (row == 1) {
                 const ExpirationProfit atExpiration = ProfitAtExpiration(terms, x);
@@ -343,29 +343,32 @@ public:
             c.selection[fresh] = run.GetAdjustedRealTime();
             c.passes[fresh] = counter("passes_ms");
             c.ratio[fresh] = counter("ratio");
-            if (fresh) c.heapBytes = counter("heap_B_per_price");
-            else c.seriesBytes = counter("series_B_per_price");
+            if (fresh)
+                c.heapBytes = counter("heap_B_per_price");
+            else
+                c.seriesBytes = counter("series_B_per_price");
             repetitions_ = run.repetitions;
         }
     }
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const std::string of = repetitions_ > 1
-                                   ? "medians of " + std::to_string(repetitions_) +
-                                         " interleaved repetitions"
-                                   : "single runs";
-        std::printf("\nselection / values-only passes, 400,001 prices, real time in ms, %s;\n"
-                    "ratio: the median of each repetition's selections / passes, timed in turn:\n",
-                    of.c_str());
-        std::printf("%-14s %9s %9s %7s | %9s %9s %7s | %9s %9s\n", "case", "selection",
-                    "passes", "ratio", "fresh sel", "fresh pas", "ratio", "series B", "heap B");
+        const std::string of = repetitions_ > 1 ? "medians of " + std::to_string(repetitions_) +
+                                                      " interleaved repetitions"
+                                                : "single runs";
+        std::printf(
+            "\nselection / values-only passes, 400,001 prices, real time in ms, %s;\n"
+            "ratio: the median of each repetition's selections / passes, timed in turn:\n",
+            of.c_str());
+        std::printf("%-14s %9s %9s %7s | %9s %9s %7s | %9s %9s\n", "case", "selection", "passes",
+                    "ratio", "fresh sel", "fresh pas", "ratio", "series B", "heap B");
         for (const auto& [args, c] : cases_)
             std::printf("%-14s %9.1f %9.1f %6.3fx | %9.1f %9.1f %6.3fx | %9.1f %9.1f\n",
                         args.c_str(), c.selection[0], c.passes[0], c.ratio[0], c.selection[1],
                         c.passes[1], c.ratio[1], c.seriesBytes, c.heapBytes);
-        std::printf("(series B: bytes the four series hold per charted price, by their own\n"
-                    " account; heap B: heap growth over a fresh selection per charted price)\n");
+        std::printf(
+            "(series B: bytes the four series hold per charted price, by their own\n"
+            " account; heap B: heap growth over a fresh selection per charted price)\n");
     }
 
 private:

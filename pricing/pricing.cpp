@@ -66,7 +66,8 @@ struct UncheckedArithmetic {
     // Whatever instruction the compiler picks for the comparison, one with a
     // NaN is noted here.
     bool NotNegative(double x) const {
-        if (std::isnan(x)) [[unlikely]] noted = true;
+        if (std::isnan(x)) [[unlikely]]
+            noted = true;
         return x >= 0;
     }
     void UnknownCode(int) const { noted = true; }
@@ -121,7 +122,8 @@ Terms FormTerms(const M& m, int code, double K, double S, double days, double q,
     t.T = m.Round(X(days) * YearFactor);
     t.sigma = m.Round(X(vol) * PercentFactor);
     t.r = m.Round(X(rate) * PercentFactor);
-    if (code != IndexModel && code != FuturesModel) [[unlikely]] m.UnknownCode(code);
+    if (code != IndexModel && code != FuturesModel) [[unlikely]]
+        m.UnknownCode(code);
 
     const X L = m.Log(m.Round(X(S) / K));
     const X num = code == IndexModel ? m.Chain(IndexNumerator, L, t.r, q, t.sigma, t.T)
@@ -183,29 +185,29 @@ double Put(const M& m, int code, double strike, double underlying, double days, 
 double CumulativeNormal(double x) { return Normal(CheckedArithmetic{}, x); }
 
 namespace checked {
-double CallPrice(int code, double strike, double underlying, double days, double yield,
-                 double rate, double vol) {
+double CallPrice(int code, double strike, double underlying, double days, double yield, double rate,
+                 double vol) {
     return Call(CheckedArithmetic{}, code, strike, underlying, days, yield, rate, vol);
 }
-double PutPrice(int code, double strike, double underlying, double days, double yield,
-                double rate, double vol) {
+double PutPrice(int code, double strike, double underlying, double days, double yield, double rate,
+                double vol) {
     return Put(CheckedArithmetic{}, code, strike, underlying, days, yield, rate, vol);
 }
 }  // namespace checked
 
 namespace unchecked {
-double CallPrice(bool& noted, int code, double strike, double underlying, double days,
-                 double yield, double rate, double vol) {
+double CallPrice(bool& noted, int code, double strike, double underlying, double days, double yield,
+                 double rate, double vol) {
     return Call(UncheckedArithmetic{noted}, code, strike, underlying, days, yield, rate, vol);
 }
-double PutPrice(bool& noted, int code, double strike, double underlying, double days,
-                double yield, double rate, double vol) {
+double PutPrice(bool& noted, int code, double strike, double underlying, double days, double yield,
+                double rate, double vol) {
     return Put(UncheckedArithmetic{noted}, code, strike, underlying, days, yield, rate, vol);
 }
 }  // namespace unchecked
 
-double CallPrice(int code, double strike, double underlying, double days, double yield,
-                 double rate, double vol) {
+double CallPrice(int code, double strike, double underlying, double days, double yield, double rate,
+                 double vol) {
     return UncheckedOrChecked(
         [&](bool& noted) {
             return unchecked::CallPrice(noted, code, strike, underlying, days, yield, rate, vol);
@@ -213,8 +215,8 @@ double CallPrice(int code, double strike, double underlying, double days, double
         [=] { return checked::CallPrice(code, strike, underlying, days, yield, rate, vol); });
 }
 
-double PutPrice(int code, double strike, double underlying, double days, double yield,
-                double rate, double vol) {
+double PutPrice(int code, double strike, double underlying, double days, double yield, double rate,
+                double vol) {
     return UncheckedOrChecked(
         [&](bool& noted) {
             return unchecked::PutPrice(noted, code, strike, underlying, days, yield, rate, vol);

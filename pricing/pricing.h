@@ -24,7 +24,7 @@ double CumulativeNormal(double x);
 // 365-day year), dividend yield as a plain fraction (index options only),
 // interest rate in percent, volatility in percent. A code other than
 // IndexModel or FuturesModel raises an Exception naming the code.
-double CallPrice(int code, double strike, double underlying, double days, double yield,
-                 double rate, double vol);
-double PutPrice(int code, double strike, double underlying, double days, double yield,
-                double rate, double vol);
+double CallPrice(int code, double strike, double underlying, double days, double yield, double rate,
+                 double vol);
+double PutPrice(int code, double strike, double underlying, double days, double yield, double rate,
+                double vol);

@@ -65,7 +65,9 @@ public:
     // Points. Indexes run from 0 to Count() - 1.
     void Clear();
     void Add(double value, QStringView label, QColor color);
-    void Add(double value, const QString& label, QColor color) { Add(value, QStringView(label), color); }
+    void Add(double value, const QString& label, QColor color) {
+        Add(value, QStringView(label), color);
+    }
     void Add(double value, QLatin1String label, QColor color);
     qsizetype Count() const { return static_cast<qsizetype>(values_.size()); }
     double Value(qsizetype index) const { return values_.at(static_cast<std::size_t>(index)); }
@@ -90,8 +92,7 @@ public:
     static constexpr std::uint64_t kBytesPerLabelChar = sizeof(char);
     static constexpr std::uint64_t kBytesPerColorRun = sizeof(qsizetype) + sizeof(QRgb) + 4;
     static constexpr std::uint64_t StorageBytes(std::uint64_t series, std::uint64_t points,
-                                                std::uint64_t labelChars)
-    {
+                                                std::uint64_t labelChars) {
         return series * (points * kBytesPerPoint + kBytesPerColorRun) + points * kBytesPerLabel +
                labelChars * kBytesPerLabelChar;
     }
@@ -159,7 +160,7 @@ private:
     // the store, which the series of a chart share while their labels agree.
     std::shared_ptr<LabelStore> labels_;
     std::vector<ColorRun> colorRuns_;
-    QColor lastColor_; // the colour of the last Add, and its value
+    QColor lastColor_;  // the colour of the last Add, and its value
     QRgb lastRgba_ = QColor().rgba();
     bool hasFinite_ = false;
     double low_ = 0;
@@ -210,7 +211,8 @@ class TChart : public QChartView {
     Q_PROPERTY(QString leftAxisTitle READ leftAxisTitle WRITE setLeftAxisTitle)
     Q_PROPERTY(QFont leftAxisTitleFont READ leftAxisTitleFont WRITE setLeftAxisTitleFont)
     Q_PROPERTY(QColor leftAxisTitleColor READ leftAxisTitleColor WRITE setLeftAxisTitleColor)
-    Q_PROPERTY(int leftAxisMinorTickCount READ leftAxisMinorTickCount WRITE setLeftAxisMinorTickCount)
+    Q_PROPERTY(
+        int leftAxisMinorTickCount READ leftAxisMinorTickCount WRITE setLeftAxisMinorTickCount)
     Q_PROPERTY(bool legendVisible READ legendVisible WRITE setLegendVisible)
     Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor)
     Q_PROPERTY(bool backWallVisible READ backWallVisible WRITE setBackWallVisible)
@@ -229,7 +231,9 @@ public:
 
     // The series, in the order they joined the chart.
     int SeriesCount() const { return static_cast<int>(links_.size()); }
-    TLineSeries* Series(int index) const { return links_.at(static_cast<std::size_t>(index)).series; }
+    TLineSeries* Series(int index) const {
+        return links_.at(static_cast<std::size_t>(index)).series;
+    }
 
     // Mouse zoom. Dragging a rectangle to the right and down over the plot
     // fixes the axis ranges to it; a right click, or a drag to the left or
@@ -248,14 +252,16 @@ public:
     // What is drawn, as of the last rebuild.
     std::pair<double, double> BottomRange() const;
     std::pair<double, double> LeftRange() const;
-    QStringList BottomLabels() const;           // texts, left to right
-    QList<double> BottomLabelPositions() const; // their x values
+    QStringList BottomLabels() const;            // texts, left to right
+    QList<double> BottomLabelPositions() const;  // their x values
     // The Qt series drawn for series index; its y values are in the Qt
     // axis' units, which DrawnPoints gives back in the series' values.
-    const QLineSeries* DrawnSeries(int index) const { return links_.at(static_cast<std::size_t>(index)).drawn; }
+    const QLineSeries* DrawnSeries(int index) const {
+        return links_.at(static_cast<std::size_t>(index)).drawn;
+    }
     QList<QPointF> DrawnPoints(int index) const;
-    QStringList LeftLabels() const;              // texts, bottom to top
-    QList<double> LeftLabelPositions() const;    // their values
+    QStringList LeftLabels() const;            // texts, bottom to top
+    QList<double> LeftLabelPositions() const;  // their values
     QCategoryAxis* BottomAxis() const { return axisX_; }
     QCategoryAxis* LeftAxis() const { return axisY_; }
 
@@ -352,12 +358,12 @@ private:
 
     int labelsAngle_ = 0;
     QColor background_ = Qt::white;
-    int margins_[4] = {3, 4, 3, 4}; // left, top, right, bottom, in percent
+    int margins_[4] = {3, 4, 3, 4};  // left, top, right, bottom, in percent
     QList<std::pair<QString, double>> shownLabels_;
     QList<std::pair<QString, double>> shownLeftLabels_;
     double leftLow_ = 0;  // the left range, in the series' values
     double leftHigh_ = 1;
-    double leftUnit_ = 1; // the Qt axis' units per value
+    double leftUnit_ = 1;  // the Qt axis' units per value
 
     bool allowZoom_ = true;
     bool zoomed_ = false;

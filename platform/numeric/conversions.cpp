@@ -72,8 +72,8 @@ Decimal ExactDecimal(double value) {
     const int decimals = fractionBits > 0 ? fractionBits : 0;
     // At most 309 integer digits and 1074 decimals.
     char buffer[1500];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::fixed, decimals);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
     const std::size_t point = text.find('.');
     if (point == std::string_view::npos) return Normalize(text, {});
@@ -243,7 +243,8 @@ std::string GridNumberText(double value, char decimalSeparator) {
     // of the fifteen significant digits; the rest are written as zeros.
     const int integerDigits = exact.pointPos > 0 ? exact.pointPos : 0;
     int decimals = kGridDecimals;
-    if (integerDigits + decimals > kSignificantDigits) decimals = kSignificantDigits - integerDigits;
+    if (integerDigits + decimals > kSignificantDigits)
+        decimals = kSignificantDigits - integerDigits;
     const Decimal rounded = RoundAt(exact, exact.pointPos + decimals);
 
     std::string out;
@@ -255,8 +256,9 @@ std::string GridNumberText(double value, char decimalSeparator) {
             out += '0';
         } else {
             const auto count = static_cast<int>(rounded.digits.size());
-            out.append(rounded.digits, 0,
-                       static_cast<std::size_t>(count < rounded.pointPos ? count : rounded.pointPos));
+            out.append(
+                rounded.digits, 0,
+                static_cast<std::size_t>(count < rounded.pointPos ? count : rounded.pointPos));
             if (count < rounded.pointPos)
                 out.append(static_cast<std::size_t>(rounded.pointPos - count), '0');
         }

@@ -69,17 +69,20 @@ public:
 
     friend Extended operator+(Extended a, Extended b) {
         const long double r = a.v_ + b.v_;
-        if (!std::isfinite(r)) [[unlikely]] numeric_detail::CheckNonFinite(a.v_, b.v_, r);
+        if (!std::isfinite(r)) [[unlikely]]
+            numeric_detail::CheckNonFinite(a.v_, b.v_, r);
         return FromLongDouble(r);
     }
     friend Extended operator-(Extended a, Extended b) {
         const long double r = a.v_ - b.v_;
-        if (!std::isfinite(r)) [[unlikely]] numeric_detail::CheckNonFinite(a.v_, b.v_, r);
+        if (!std::isfinite(r)) [[unlikely]]
+            numeric_detail::CheckNonFinite(a.v_, b.v_, r);
         return FromLongDouble(r);
     }
     friend Extended operator*(Extended a, Extended b) {
         const long double r = a.v_ * b.v_;
-        if (!std::isfinite(r)) [[unlikely]] numeric_detail::CheckNonFinite(a.v_, b.v_, r);
+        if (!std::isfinite(r)) [[unlikely]]
+            numeric_detail::CheckNonFinite(a.v_, b.v_, r);
         return FromLongDouble(r);
     }
     friend Extended operator/(Extended a, Extended b) {
@@ -110,7 +113,8 @@ public:
 
 private:
     static void Ordered(Extended a, Extended b) {
-        if (std::isunordered(a.v_, b.v_)) [[unlikely]] numeric_detail::RaiseInvalidOp();
+        if (std::isunordered(a.v_, b.v_)) [[unlikely]]
+            numeric_detail::RaiseInvalidOp();
     }
 
     long double v_ = 0;
@@ -181,8 +185,8 @@ double UncheckedOrChecked(const Unchecked& unchecked, const Checked& checked) {
     // their test; the result is an input of this empty statement, which
     // stays before the test, so every operation that fed it has been made.
     asm volatile("" : "+m"(result) : : "memory");
-    if (!noted && !std::isnan(result) && !std::fetestexcept(numeric_detail::ErrorFlags))
-        [[likely]] return result;
+    if (!noted && !std::isnan(result) && !std::fetestexcept(numeric_detail::ErrorFlags)) [[likely]]
+        return result;
     return numeric_detail::Recheck(checked);
 }
 

@@ -13,9 +13,7 @@ ShellExecuteHandler& installedHandler() {
     return handler;
 }
 
-QString fromNarrow(const char* text) {
-    return text ? QString::fromLocal8Bit(text) : QString();
-}
+QString fromNarrow(const char* text) { return text ? QString::fromLocal8Bit(text) : QString(); }
 
 // The file name after the last folder separator of either kind.
 QString fileNameOf(const QString& path) {
@@ -30,22 +28,18 @@ bool namesBrowser(const QString& file) {
 // Only a well-formed absolute URL goes to the desktop. Its encoded form starts
 // with the scheme's letter and holds no space or quote, so the launcher the
 // desktop runs takes it as one address and never as an option.
-bool isAbsoluteUrl(const QUrl& url) {
-    return url.isValid() && !url.isRelative();
-}
+bool isAbsoluteUrl(const QUrl& url) { return url.isValid() && !url.isRelative(); }
 
-} // namespace
+}  // namespace
 
 int DesktopShellExecute(QWidget* /*owner*/, const char* operation, const char* file,
-                        const char* parameters, const char* /*directory*/,
-                        int /*showCommand*/) {
+                        const char* parameters, const char* /*directory*/, int /*showCommand*/) {
     if (!operation || QString::fromLocal8Bit(operation).compare(u"open", Qt::CaseInsensitive) != 0)
         return ShellNotSupported;
 
     const QString target = fromNarrow(file);
     const QUrl address(namesBrowser(target) ? fromNarrow(parameters) : target, QUrl::StrictMode);
-    if (!isAbsoluteUrl(address))
-        return ShellBadArgument;
+    if (!isAbsoluteUrl(address)) return ShellBadArgument;
     return QDesktopServices::openUrl(address) ? ShellOpened : ShellNoLauncher;
 }
 
@@ -53,8 +47,8 @@ ShellExecuteHandler SetShellExecuteHandler(ShellExecuteHandler handler) {
     return std::exchange(installedHandler(), std::move(handler));
 }
 
-int ShellExecuteA(QWidget* owner, const char* operation, const char* file,
-                  const char* parameters, const char* directory, int showCommand) {
+int ShellExecuteA(QWidget* owner, const char* operation, const char* file, const char* parameters,
+                  const char* directory, int showCommand) {
     // A copy: the handler may install another one while it runs.
     if (const ShellExecuteHandler handler = installedHandler())
         return handler(owner, operation, file, parameters, directory, showCommand);

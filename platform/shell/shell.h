@@ -46,21 +46,19 @@ class QWidget;
 constexpr int SW_SHOW = 5;
 
 // Results. Success is any value greater than 32; failures are 32 or less.
-constexpr int ShellOpened = 42;       // the address was handed to the desktop
-constexpr int ShellNoLauncher = 2;    // the desktop could not open the address
-constexpr int ShellBadArgument = 11;  // no address, or not a valid absolute URL
-constexpr int ShellNotSupported = 31; // an operation other than "open"
+constexpr int ShellOpened = 42;        // the address was handed to the desktop
+constexpr int ShellNoLauncher = 2;     // the desktop could not open the address
+constexpr int ShellBadArgument = 11;   // no address, or not a valid absolute URL
+constexpr int ShellNotSupported = 31;  // an operation other than "open"
 
-int ShellExecuteA(QWidget* owner, const char* operation, const char* file,
-                  const char* parameters, const char* directory,
-                  int showCommand);
+int ShellExecuteA(QWidget* owner, const char* operation, const char* file, const char* parameters,
+                  const char* directory, int showCommand);
 
 // What ShellExecuteA runs. Tests install their own to see each call's six
 // arguments.
 using ShellExecuteHandler =
     std::function<int(QWidget* owner, const char* operation, const char* file,
-                      const char* parameters, const char* directory,
-                      int showCommand)>;
+                      const char* parameters, const char* directory, int showCommand)>;
 
 // Installs `handler` and returns the one it replaces (empty while the real
 // implementation is in place). An empty handler puts the real implementation
@@ -68,9 +66,8 @@ using ShellExecuteHandler =
 ShellExecuteHandler SetShellExecuteHandler(ShellExecuteHandler handler);
 
 // The real implementation, whatever handler is installed.
-int DesktopShellExecute(QWidget* owner, const char* operation,
-                        const char* file, const char* parameters,
-                        const char* directory, int showCommand);
+int DesktopShellExecute(QWidget* owner, const char* operation, const char* file,
+                        const char* parameters, const char* directory, int showCommand);
 
 // Installs a handler for the lifetime of the object and puts the previous
 // one back afterwards.

@@ -41,8 +41,8 @@ TApplication::TApplication() {
     static const bool substituted = [] {
         QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                    {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-        QFont::insertSubstitutions(QStringLiteral("MS Serif"),
-                                   {QStringLiteral("Liberation Serif"), QStringLiteral("Times New Roman")});
+        QFont::insertSubstitutions(QStringLiteral("MS Serif"), {QStringLiteral("Liberation Serif"),
+                                                                QStringLiteral("Times New Roman")});
         return true;
     }();
     (void)substituted;
@@ -80,7 +80,8 @@ void TApplication::Terminate() {
     terminated_ = true;
     emit Terminating();
     if (running_)
-        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 void TApplication::Run() {

@@ -1,17 +1,17 @@
 #include "platform/ui/controls.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QShowEvent>
 #include <QBitmap>
 #include <QCalendarWidget>
+#include <QKeyEvent>
 #include <QLocale>
-#include <QTextDocument>
-#include <QTextOption>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QShowEvent>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTableView>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QtMath>
 
 #include <algorithm>
@@ -20,9 +20,7 @@
 
 // ---- TLabel ----
 
-TLabel::TLabel(QWidget* parent) : QLabel(parent) {
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
-}
+TLabel::TLabel(QWidget* parent) : QLabel(parent) { setAlignment(Qt::AlignLeft | Qt::AlignTop); }
 
 void TLabel::SetCaption(const QString& caption) {
     setText(caption);
@@ -179,8 +177,9 @@ TDateTimePicker::TDateTimePicker(QWidget* parent) : QDateEdit(parent) {
     setDisplayFormat(ShortDateFormat(QLocale()));
     // Room for a four-digit year in the narrow field: a slimmer drop-down
     // button, and the text closer to the frame.
-    setStyleSheet(QStringLiteral("QDateEdit { padding: -1px -1px -1px -2px; }"
-                                 " QDateEdit::drop-down { width: 9px; }"));
+    setStyleSheet(
+        QStringLiteral("QDateEdit { padding: -1px -1px -1px -2px; }"
+                       " QDateEdit::drop-down { width: 9px; }"));
     connect(this, &QDateEdit::dateChanged, this, [this] {
         reported_ = true;
         emit OnChange();
@@ -228,8 +227,8 @@ bool TDateTimePicker::focusNextPrevChild(bool next) {
 
 void TDateTimePicker::keyPressEvent(QKeyEvent* event) {
     const QString text = event->text();
-    const bool separator = !text.isEmpty() && !text.front().isLetterOrNumber() &&
-                           displayFormat().contains(text);
+    const bool separator =
+        !text.isEmpty() && !text.front().isLetterOrNumber() && displayFormat().contains(text);
     if (separator && advanced_) {
         advanced_ = false;
         event->accept();
@@ -255,8 +254,8 @@ void TDateTimePicker::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                     QPalette::ButtonText));
+    painter.setBrush(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     painter.drawPolygon(corners, 3);
 }
 

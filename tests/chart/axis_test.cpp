@@ -27,14 +27,12 @@ constexpr auto kDrawingLimit = std::chrono::seconds(10);
 
 class AxisTest : public ::testing::Test, protected ChartFormParts {
 protected:
-    QImage Draw()
-    {
+    QImage Draw() {
         Flush();
         return chart->grab().toImage();
     }
 
-    void FillValues(const std::vector<double>& values)
-    {
+    void FillValues(const std::vector<double>& values) {
         for (std::size_t i = 0; i < values.size(); ++i)
             series[0]->Add(values[i], QString::number(i), kBlue);
     }
@@ -42,8 +40,7 @@ protected:
     // The left labels as drawn are finite numbers, distinct, few enough for
     // the plot's height, with no signed zero, and the same as the chart's own
     // list.
-    void ExpectSoundLeftLabels(const char* what)
-    {
+    void ExpectSoundLeftLabels(const char* what) {
         const std::vector<DrawnLabel> drawn = DrawnLeftLabels(*chart);
         const QLocale locale;
         QSet<QString> seen;
@@ -53,7 +50,8 @@ protected:
             const double value = locale.toDouble(label.text, &ok);
             EXPECT_TRUE(ok && std::isfinite(value)) << what << ": " << label.text.toStdString();
             if (ok && value == 0) {
-                EXPECT_FALSE(label.text.startsWith(locale.negativeSign())) << what << ": " << label.text.toStdString();
+                EXPECT_FALSE(label.text.startsWith(locale.negativeSign()))
+                    << what << ": " << label.text.toStdString();
             }
             EXPECT_FALSE(seen.contains(label.text)) << what << ": " << label.text.toStdString();
             seen.insert(label.text);
@@ -65,8 +63,7 @@ protected:
 
     // The lowest drawn label stands at the bottom of the plot and the highest
     // at its top.
-    void ExpectLabelledEnds(const char* what)
-    {
+    void ExpectLabelledEnds(const char* what) {
         const std::vector<DrawnLabel> drawn = DrawnLeftLabels(*chart);
         ASSERT_GE(drawn.size(), 2u) << what;
         EXPECT_NEAR(drawn.front().box.center().y(), Plot().bottom(), 2) << what;
@@ -83,8 +80,7 @@ struct ValueSet {
 
 class AnyValuesTest : public AxisTest, public ::testing::WithParamInterface<ValueSet> {};
 
-TEST_P(AnyValuesTest, DrawWithinSecondsWithSoundLabels)
-{
+TEST_P(AnyValuesTest, DrawWithinSecondsWithSoundLabels) {
     const ValueSet& c = GetParam();
     FillValues(c.values);
     {
@@ -97,8 +93,7 @@ TEST_P(AnyValuesTest, DrawWithinSecondsWithSoundLabels)
     EXPECT_TRUE(std::isfinite(high - low));
     bool finite = false;
     for (double v : c.values) {
-        if (!std::isfinite(v))
-            continue;
+        if (!std::isfinite(v)) continue;
         finite = true;
         if (std::abs(v) <= DBL_MAX / 8) {
             EXPECT_LE(low, v);
@@ -122,34 +117,30 @@ const double kNext1 = std::nextafter(1.0, 2.0);
 
 INSTANTIATE_TEST_SUITE_P(
     Sets, AnyValuesTest,
-    ::testing::Values(
-        ValueSet{"OneAndTheNextDouble", {1, kNext1, 1}},
-        ValueSet{"TenToTheSeventeenAndSixteenMore", {1e17, 1e17 + 16}},
-        ValueSet{"TheWholeDoubleRange", {-DBL_MAX, DBL_MAX}},
-        ValueSet{"LargestTwice", {DBL_MAX, DBL_MAX}},
-        ValueSet{"LowestAndATinyValue", {-DBL_MAX, 1e-300, 0}},
-        ValueSet{"HugeEqualValues", {1e300, 1e300, 1e300}},
-        ValueSet{"HugeNearlyEqualValues", {1e300, std::nextafter(1e300, 2e300)}},
-        ValueSet{"Denormals", {4.9e-324, 1e-320, 2e-310}},
-        ValueSet{"ZeroAndSmallestNormal", {0, DBL_MIN}},
-        ValueSet{"TinyNormals", {1e-300, 3e-300, 2e-300}},
-        ValueSet{"AroundZeroByNoise", {-1e-17, 1e-17, 0}},
-        ValueSet{"SingleValue", {42}},
-        ValueSet{"SingleZero", {0}},
-        ValueSet{"NegativeFlat", {-5, -5, -5}},
-        ValueSet{"NearlyFlatAtTheThreshold", {1, 1 + 1e-9}},
-        ValueSet{"NearlyFlatLarge", {1e15, 1e15 + 0.125}},
-        ValueSet{"TinyRelativeSpread", {1e-5, 1.00001e-5, 1.00002e-5}},
-        ValueSet{"WideMixedSigns", {-1e308, 1, 1e308}},
-        ValueSet{"InfinitiesAroundAValue", {-kInf, 3, kInf}},
-        ValueSet{"InfinitiesOnly", {kInf, -kInf}},
-        ValueSet{"NaNOnly", {kNaN, kNaN}},
-        ValueSet{"NaNsAndValues", {kNaN, 0.25, kNaN, 0.75}},
-        ValueSet{"OrdinaryDelta", {0.02, 0.3, 0.7, 0.98}}),
+    ::testing::Values(ValueSet{"OneAndTheNextDouble", {1, kNext1, 1}},
+                      ValueSet{"TenToTheSeventeenAndSixteenMore", {1e17, 1e17 + 16}},
+                      ValueSet{"TheWholeDoubleRange", {-DBL_MAX, DBL_MAX}},
+                      ValueSet{"LargestTwice", {DBL_MAX, DBL_MAX}},
+                      ValueSet{"LowestAndATinyValue", {-DBL_MAX, 1e-300, 0}},
+                      ValueSet{"HugeEqualValues", {1e300, 1e300, 1e300}},
+                      ValueSet{"HugeNearlyEqualValues", {1e300, std::nextafter(1e300, 2e300)}},
+                      ValueSet{"Denormals", {4.9e-324, 1e-320, 2e-310}},
+                      ValueSet{"ZeroAndSmallestNormal", {0, DBL_MIN}},
+                      ValueSet{"TinyNormals", {1e-300, 3e-300, 2e-300}},
+                      ValueSet{"AroundZeroByNoise", {-1e-17, 1e-17, 0}},
+                      ValueSet{"SingleValue", {42}}, ValueSet{"SingleZero", {0}},
+                      ValueSet{"NegativeFlat", {-5, -5, -5}},
+                      ValueSet{"NearlyFlatAtTheThreshold", {1, 1 + 1e-9}},
+                      ValueSet{"NearlyFlatLarge", {1e15, 1e15 + 0.125}},
+                      ValueSet{"TinyRelativeSpread", {1e-5, 1.00001e-5, 1.00002e-5}},
+                      ValueSet{"WideMixedSigns", {-1e308, 1, 1e308}},
+                      ValueSet{"InfinitiesAroundAValue", {-kInf, 3, kInf}},
+                      ValueSet{"InfinitiesOnly", {kInf, -kInf}}, ValueSet{"NaNOnly", {kNaN, kNaN}},
+                      ValueSet{"NaNsAndValues", {kNaN, 0.25, kNaN, 0.75}},
+                      ValueSet{"OrdinaryDelta", {0.02, 0.3, 0.7, 0.98}}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
-TEST_F(AxisTest, ZoomingDeeperThanTheDoublesCanTellApartDrawsWithSoundLabels)
-{
+TEST_F(AxisTest, ZoomingDeeperThanTheDoublesCanTellApartDrawsWithSoundLabels) {
     FillValues({1, kNext1, 1 + 1e-6, 1});
     Draw();
     Watchdog watchdog("deep zooming", kDrawingLimit);
@@ -165,8 +156,7 @@ TEST_F(AxisTest, ZoomingDeeperThanTheDoublesCanTellApartDrawsWithSoundLabels)
 
 // --- rounding out and signs -------------------------------------------------------
 
-TEST_F(AxisTest, AnExcessFarBelowAStepAddsNoStep)
-{
+TEST_F(AxisTest, AnExcessFarBelowAStepAddsNoStep) {
     FillValues({-1e-12, 0.5, 1 + 1e-10});
     Draw();
     const auto [low, high] = chart->LeftRange();
@@ -185,11 +175,13 @@ TEST_F(AxisTest, AnExcessFarBelowAStepAddsNoStep)
     ExpectLabelledEnds("excess");
 }
 
-TEST_F(AxisTest, ZeroIsLabelledWithoutASign)
-{
-    for (const std::vector<double>& values :
-         {std::vector<double>{-0.3, 0.3}, {-0.7, -1e-17, 0.1}, {-0.0003, 0.0009}, {-3e-5, 1e-17},
-          {-1.5, 0.0}, {-0.06, -0.0, 0.06}}) {
+TEST_F(AxisTest, ZeroIsLabelledWithoutASign) {
+    for (const std::vector<double>& values : {std::vector<double>{-0.3, 0.3},
+                                              {-0.7, -1e-17, 0.1},
+                                              {-0.0003, 0.0009},
+                                              {-3e-5, 1e-17},
+                                              {-1.5, 0.0},
+                                              {-0.06, -0.0, 0.06}}) {
         series[0]->Clear();
         FillValues(values);
         Draw();
@@ -207,16 +199,15 @@ TEST_F(AxisTest, ZeroIsLabelledWithoutASign)
 
 // --- markers -------------------------------------------------------------------------
 
-TEST_F(AxisTest, MarkersStayWhilePointsStandThreePixelsApart)
-{
+TEST_F(AxisTest, MarkersStayWhilePointsStandThreePixelsApart) {
     struct Case {
         int points;
         bool markers;
     };
     for (const Case c : {Case{51, true}, Case{101, true}, Case{401, false}}) {
-        for (auto* s : series)
-            s->Clear();
-        Fill(series[0], 0, c.points, [&](int i) { return std::sin(6.0 * i / c.points); }, kBlue);
+        for (auto* s : series) s->Clear();
+        Fill(
+            series[0], 0, c.points, [&](int i) { return std::sin(6.0 * i / c.points); }, kBlue);
         const QImage picture = Draw();
         const double spacing = Plot().width() / (c.points - 1);
         EXPECT_EQ(spacing >= 3, c.markers) << c.points << " points, " << spacing << " px apart";
@@ -232,12 +223,12 @@ TEST_F(AxisTest, MarkersStayWhilePointsStandThreePixelsApart)
 
 // --- the empty chart --------------------------------------------------------------------
 
-TEST_F(AxisTest, TheEmptyChartHasNoMarksInsideThePlot)
-{
+TEST_F(AxisTest, TheEmptyChartHasNoMarksInsideThePlot) {
     for (int round = 0; round < 2; ++round) {
         const QImage picture = Draw();
         const QRect inside = Plot().toAlignedRect().adjusted(2, 2, -2, -2);
-        const int marks = CountPixels(*chart, picture, inside, [](QColor c) { return c != QColor(Qt::white); });
+        const int marks =
+            CountPixels(*chart, picture, inside, [](QColor c) { return c != QColor(Qt::white); });
         EXPECT_EQ(marks, 0) << "round " << round;
         EXPECT_TRUE(DrawnLeftLabels(*chart).empty());
         EXPECT_TRUE(chart->LeftLabels().isEmpty());
@@ -251,11 +242,11 @@ TEST_F(AxisTest, TheEmptyChartHasNoMarksInsideThePlot)
 
 // --- reduction per device pixel -------------------------------------------------------
 
-TEST_F(AxisTest, LongSeriesIsReducedPerDevicePixelColumn)
-{
+TEST_F(AxisTest, LongSeriesIsReducedPerDevicePixelColumn) {
     constexpr int kCount = 200001;
     // Every column holds points whose lowest and highest lie inside it.
-    Fill(series[0], 0, kCount, [](int i) { return std::sin(i * 0.7) + std::sin(i * 1e-4); }, kBlue);
+    Fill(
+        series[0], 0, kCount, [](int i) { return std::sin(i * 0.7) + std::sin(i * 1e-4); }, kBlue);
     Draw();
     const double columns = Plot().width() * chart->devicePixelRatioF();
     const qsizetype drawn = chart->DrawnSeries(0)->count();
@@ -263,4 +254,4 @@ TEST_F(AxisTest, LongSeriesIsReducedPerDevicePixelColumn)
     EXPECT_LE(drawn, 4 * (columns + 4));
 }
 
-} // namespace
+}  // namespace

@@ -19,8 +19,7 @@
 class TestForm : public QWidget {
     Q_OBJECT
 public:
-    TestForm()
-    {
+    TestForm() {
         ui.setupUi(this);
         show();
         QApplication::processEvents();
@@ -47,10 +46,8 @@ public slots:
 
 // Appends count points labelled first, first + 1 ... with the values f(price).
 inline void Fill(TLineSeries* series, int first, int count, const std::function<double(int)>& f,
-                 const QColor& color)
-{
-    for (int i = 0; i < count; ++i)
-        series->Add(f(first + i), QString::number(first + i), color);
+                 const QColor& color) {
+    for (int i = 0; i < count; ++i) series->Add(f(first + i), QString::number(first + i), color);
 }
 
 // The form with its chart and series, for test fixtures.
@@ -59,8 +56,7 @@ struct ChartFormParts {
     TChart* chart = form.ui.Chart1;
     TLineSeries* series[4] = {form.ui.Series1, form.ui.Series2, form.ui.Series3, form.ui.Series4};
 
-    void Flush()
-    {
+    void Flush() {
         QApplication::processEvents();
         chart->FlushUpdates();
     }
@@ -69,8 +65,7 @@ struct ChartFormParts {
 
     // Drags the mouse over the plot, from and to fractions of its width and
     // height.
-    void Drag(double fromX, double fromY, double toX, double toY)
-    {
+    void Drag(double fromX, double fromY, double toX, double toY) {
         DragOverPlot(*chart, fromX, fromY, toX, toY);
         Flush();
     }

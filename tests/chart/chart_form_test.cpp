@@ -19,8 +19,7 @@ namespace {
 // Each setting the main window's form gives its chart, as the chart reads it
 // back and as Qt shows it. A binding of the form to a missing slot fails the
 // test through the test main's connect guard.
-TEST(ChartForm, SettingsArriveFromTheFormDefinition)
-{
+TEST(ChartForm, SettingsArriveFromTheFormDefinition) {
     const TestForm form;
     const TChart& chart = *form.ui.Chart1;
     EXPECT_EQ(chart.focusPolicy(), Qt::NoFocus);
@@ -81,8 +80,7 @@ TEST(ChartForm, SettingsArriveFromTheFormDefinition)
     EXPECT_EQ(s[1]->pointerBrushColor(), QColor(128, 255, 128));
 }
 
-TEST(ChartForm, BeforeAnyPointsShowsTitleAndAxisTitlesOnly)
-{
+TEST(ChartForm, BeforeAnyPointsShowsTitleAndAxisTitlesOnly) {
     TestForm form;
     TChart& chart = *form.ui.Chart1;
     QApplication::processEvents();
@@ -91,13 +89,14 @@ TEST(ChartForm, BeforeAnyPointsShowsTitleAndAxisTitlesOnly)
     EXPECT_EQ(chart.BottomAxis()->titleText(), "Price");
     EXPECT_EQ(chart.LeftAxis()->titleText(), "Dollars");
     EXPECT_TRUE(chart.BottomLabels().isEmpty());
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(chart.DrawnSeries(i)->count(), 0);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(chart.DrawnSeries(i)->count(), 0);
     const QImage picture = chart.grab().toImage();
     const QRect plot = chart.chart()->plotArea().toAlignedRect().adjusted(2, 2, -2, -2);
-    EXPECT_EQ(CountPixels(chart, picture, plot, IsBlue) + CountPixels(chart, picture, plot, IsRed), 0);
+    EXPECT_EQ(CountPixels(chart, picture, plot, IsBlue) + CountPixels(chart, picture, plot, IsRed),
+              0);
     // The blue "Price" stands under the plot, whole, and nothing blue above it.
-    const QRect below(plot.left(), plot.bottom() + 4, plot.width(), chart.height() - plot.bottom() - 4);
+    const QRect below(plot.left(), plot.bottom() + 4, plot.width(),
+                      chart.height() - plot.bottom() - 4);
     const QRect above(0, 0, chart.width(), plot.top() - 2);
     EXPECT_GT(CountPixels(chart, picture, below, IsBlue), 40);
     EXPECT_EQ(CountPixels(chart, picture, above, IsBlue), 0);
@@ -107,8 +106,7 @@ TEST(ChartForm, BeforeAnyPointsShowsTitleAndAxisTitlesOnly)
 
 double N(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
 
-double Call(double s, double k, double days, double rate, double vol)
-{
+double Call(double s, double k, double days, double rate, double vol) {
     const double t = days / 365, v = vol / 100, r = rate / 100;
     const double d1 = (std::log(s / k) + (r + v * v / 2) * t) / (v * std::sqrt(t));
     return s * N(d1) - k * std::exp(-r * t) * N(d1 - v * std::sqrt(t));
@@ -119,19 +117,16 @@ struct View {
     TLineSeries* s[4];
 };
 
-void SetTitle(TChart& chart, const QString& text, const QColor& color)
-{
+void SetTitle(TChart& chart, const QString& text, const QColor& color) {
     chart.Title().Clear();
     chart.Title().SetFontColor(color);
     chart.Title().Add(text);
 }
 
 // The call's profit and loss over the band [low, high] around strike k.
-void FillProfitAndLoss(const View& v, int low, int high, double k, double vol)
-{
+void FillProfitAndLoss(const View& v, int low, int high, double k, double vol) {
     const double c0 = Call(k, k, 90, 23, vol);
-    for (auto* s : v.s)
-        s->Clear();
+    for (auto* s : v.s) s->Clear();
     for (int x = low; x <= high; ++x) {
         const QString label = QString::number(x);
         const double l = x >= k ? (x - k) - c0 : -c0;
@@ -148,8 +143,7 @@ protected:
     TestForm form;
     View view{form.ui.Chart1, {form.ui.Series1, form.ui.Series2, form.ui.Series3, form.ui.Series4}};
 
-    QImage Picture(const char* path)
-    {
+    QImage Picture(const char* path) {
         QApplication::processEvents();
         view.chart->FlushUpdates();
         const QImage picture = view.chart->grab().toImage();
@@ -157,22 +151,18 @@ protected:
         return picture;
     }
 
-    void Show(bool s1, bool s2, bool s3, bool s4)
-    {
+    void Show(bool s1, bool s2, bool s3, bool s4) {
         const bool shown[4] = {s1, s2, s3, s4};
-        for (int i = 0; i < 4; ++i)
-            view.s[i]->SetActive(shown[i]);
+        for (int i = 0; i < 4; ++i) view.s[i]->SetActive(shown[i]);
     }
 
     QRect Plot() const { return view.chart->chart()->plotArea().toAlignedRect(); }
     QRect TitleBand() const { return QRect(0, 0, view.chart->viewport()->width(), Plot().top()); }
 };
 
-TEST_F(ChartPictures, SensitivityLongView)
-{
+TEST_F(ChartPictures, SensitivityLongView) {
     SetTitle(*view.chart, "Delta CALL (Long)", kGreen);
-    for (auto* s : view.s)
-        s->Clear();
+    for (auto* s : view.s) s->Clear();
     for (int x = 16; x <= 43; ++x) {
         const double d = N((std::log(x / 30.0) + 0.33 * 90 / 365) / (0.45 * std::sqrt(90 / 365.0)));
         const QString label = QString::number(x);
@@ -190,8 +180,7 @@ TEST_F(ChartPictures, SensitivityLongView)
     EXPECT_TRUE(view.chart->DrawnSeries(0)->pointsVisible());
 }
 
-TEST_F(ChartPictures, ProfitAndLossLongView)
-{
+TEST_F(ChartPictures, ProfitAndLossLongView) {
     SetTitle(*view.chart, "CALL (Long)", kGreen);
     FillProfitAndLoss(view, 80, 120, 100, 20);
     Show(true, false, true, false);
@@ -202,8 +191,7 @@ TEST_F(ChartPictures, ProfitAndLossLongView)
     EXPECT_GT(CountPixels(*view.chart, picture, TitleBand(), IsGreen), 50);
 }
 
-TEST_F(ChartPictures, ProfitAndLossShortViewOfAWideBand)
-{
+TEST_F(ChartPictures, ProfitAndLossShortViewOfAWideBand) {
     FillProfitAndLoss(view, 800000, 1200000, 1000000, 20);
     SetTitle(*view.chart, "Short", kRed);
     Show(false, true, false, true);
@@ -215,4 +203,4 @@ TEST_F(ChartPictures, ProfitAndLossShortViewOfAWideBand)
     EXPECT_EQ(CountPixels(*view.chart, picture, TitleBand(), IsGreen), 0);
 }
 
-} // namespace
+}  // namespace

@@ -24,25 +24,22 @@ namespace {
 
 class ChartTest : public ::testing::Test, protected ChartFormParts {
 protected:
-    void RightClick()
-    {
-        QTest::mouseClick(chart->viewport(), Qt::RightButton, {}, chart->viewport()->rect().center());
+    void RightClick() {
+        QTest::mouseClick(chart->viewport(), Qt::RightButton, {},
+                          chart->viewport()->rect().center());
         Flush();
     }
 
-    std::vector<double> DrawnY(int index) const
-    {
+    std::vector<double> DrawnY(int index) const {
         std::vector<double> ys;
-        for (const QPointF& p : chart->DrawnPoints(index))
-            ys.push_back(p.y());
+        for (const QPointF& p : chart->DrawnPoints(index)) ys.push_back(p.y());
         return ys;
     }
 };
 
 // --- points ------------------------------------------------------------------
 
-TEST_F(ChartTest, PointsReadBackInTheOrderAdded)
-{
+TEST_F(ChartTest, PointsReadBackInTheOrderAdded) {
     TLineSeries* s = series[0];
     s->Add(1.5, QStringLiteral("16"), kBlue);
     s->Add(-2.25, QString(), kGreen);
@@ -73,8 +70,7 @@ TEST_F(ChartTest, PointsReadBackInTheOrderAdded)
 // of appends (agreeing labels mostly, and now and then another text, empty,
 // 8-bit or wider than 8 bits), clears, reservations and moves into and out of
 // the chart must read back exactly as plain per-series lists would hold it.
-TEST(ChartSeries, SharedLabelsReadBackAsIfEachSeriesHeldItsOwn)
-{
+TEST(ChartSeries, SharedLabelsReadBackAsIfEachSeriesHeldItsOwn) {
     struct Point {
         double value;
         QString label;
@@ -84,8 +80,7 @@ TEST(ChartSeries, SharedLabelsReadBackAsIfEachSeriesHeldItsOwn)
     TChart other;
     TLineSeries* series[5];
     std::vector<Point> model[5];
-    for (int i = 0; i < 4; ++i)
-        series[i] = new TLineSeries(&chart);
+    for (int i = 0; i < 4; ++i) series[i] = new TLineSeries(&chart);
     series[4] = new TLineSeries(&other);
     const QRgb colors[] = {kBlue.rgba(), kGreen.rgba(), kRed.rgba()};
     // Texts that differ in one character only, at the start, inside or at the
@@ -126,7 +121,8 @@ TEST(ChartSeries, SharedLabelsReadBackAsIfEachSeriesHeldItsOwn)
             const double value = step + 0.5;
             const QByteArray latin1 = label.toLatin1();
             if (label == QString::fromLatin1(latin1) && pick(2) == 0)
-                target->Add(value, QLatin1String(latin1.constData(), latin1.size()), QColor::fromRgba(color));
+                target->Add(value, QLatin1String(latin1.constData(), latin1.size()),
+                            QColor::fromRgba(color));
             else if (pick(2) == 0)
                 target->Add(value, QStringView(label), QColor::fromRgba(color));
             else
@@ -148,25 +144,23 @@ TEST(ChartSeries, SharedLabelsReadBackAsIfEachSeriesHeldItsOwn)
             for (std::size_t i = 0; i < model[k].size(); ++i) {
                 ASSERT_EQ(series[k]->Label(qsizetype(i)), model[k][i].label) << "point " << i;
                 ASSERT_EQ(series[k]->Value(qsizetype(i)), model[k][i].value) << "point " << i;
-                ASSERT_EQ(series[k]->Color(qsizetype(i)).rgba(), model[k][i].color) << "point " << i;
+                ASSERT_EQ(series[k]->Color(qsizetype(i)).rgba(), model[k][i].color)
+                    << "point " << i;
             }
             ASSERT_THROW(series[k]->Label(series[k]->Count()), std::out_of_range);
             ASSERT_THROW(series[k]->Color(series[k]->Count()), std::out_of_range);
         }
     }
-    for (TLineSeries* s : series)
-        delete s;
+    for (TLineSeries* s : series) delete s;
 }
 
 // Four series given the same labels, with room reserved, hold a value per
 // point each and the labels once; cleared and filled again alike they need
 // no more room.
-TEST(ChartSeries, SeriesThatAgreeHoldTheirLabelsOnce)
-{
+TEST(ChartSeries, SeriesThatAgreeHoldTheirLabelsOnce) {
     TChart chart;
     TLineSeries* series[4];
-    for (TLineSeries*& s : series)
-        s = new TLineSeries(&chart);
+    for (TLineSeries*& s : series) s = new TLineSeries(&chart);
     const std::uint64_t expected = TLineSeries::StorageBytes(4, 1000, 4000);
     for (int round = 0; round < 2; ++round) {
         for (TLineSeries* s : series) {
@@ -194,8 +188,7 @@ TEST(ChartSeries, SeriesThatAgreeHoldTheirLabelsOnce)
     EXPECT_EQ(series[3]->Label(1), "1001");
 }
 
-TEST(ChartSeries, JoinTheChartInCreationOrderAndLeaveWhenDeleted)
-{
+TEST(ChartSeries, JoinTheChartInCreationOrderAndLeaveWhenDeleted) {
     TChart chart;
     auto* a = new TLineSeries(&chart);
     auto* b = new TLineSeries(&chart);
@@ -224,8 +217,7 @@ TEST(ChartSeries, JoinTheChartInCreationOrderAndLeaveWhenDeleted)
     loose.setParent(nullptr);
 }
 
-TEST_F(ChartTest, ValuesThatAreNotFiniteAreKeptButNotDrawn)
-{
+TEST_F(ChartTest, ValuesThatAreNotFiniteAreKeptButNotDrawn) {
     const double inf = std::numeric_limits<double>::infinity();
     for (double v : {1.0, std::nan(""), 3.0, -inf, 2.0})
         series[0]->Add(v, QStringLiteral("x"), kBlue);
@@ -238,10 +230,10 @@ TEST_F(ChartTest, ValuesThatAreNotFiniteAreKeptButNotDrawn)
 
 // --- deferred drawing ------------------------------------------------------------
 
-TEST_F(ChartTest, DrawingCatchesUpWhenControlReturnsToTheEventLoop)
-{
+TEST_F(ChartTest, DrawingCatchesUpWhenControlReturnsToTheEventLoop) {
     Flush();
-    Fill(series[0], 16, 28, [](int x) { return x * 0.5; }, kBlue);
+    Fill(
+        series[0], 16, 28, [](int x) { return x * 0.5; }, kBlue);
     EXPECT_TRUE(chart->UpdatePending());
     EXPECT_EQ(chart->DrawnSeries(0)->count(), 0);
 
@@ -250,33 +242,28 @@ TEST_F(ChartTest, DrawingCatchesUpWhenControlReturnsToTheEventLoop)
     EXPECT_EQ(chart->DrawnSeries(0)->count(), 28);
 }
 
-TEST_F(ChartTest, PointsOfAHandlerThatFailedHalfWayAreShown)
-{
+TEST_F(ChartTest, PointsOfAHandlerThatFailedHalfWayAreShown) {
     Flush();
     auto handler = [&] {
         chart->Title().Clear();
         chart->Title().Add(QStringLiteral("Gamma CALL (Long)"));
-        for (auto* s : series)
-            s->Clear();
+        for (auto* s : series) s->Clear();
         for (int x = 16; x <= 43; ++x) {
-            if (x == 21)
-                throw std::runtime_error("Invalid floating point operation");
-            for (auto* s : series)
-                s->Add(x, QString::number(x), kRed);
+            if (x == 21) throw std::runtime_error("Invalid floating point operation");
+            for (auto* s : series) s->Add(x, QString::number(x), kRed);
         }
     };
     EXPECT_THROW(handler(), std::runtime_error);
     QApplication::processEvents();
 
     EXPECT_EQ(chart->chart()->title(), "Gamma CALL (Long)");
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(chart->DrawnSeries(i)->count(), 5) << i;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(chart->DrawnSeries(i)->count(), 5) << i;
     EXPECT_EQ(chart->BottomRange(), std::make_pair(0.0, 4.0));
 }
 
-TEST_F(ChartTest, SettingTheShownFlagItAlreadyHasChangesNothing)
-{
-    Fill(series[0], 16, 28, [](int x) { return x; }, kBlue);
+TEST_F(ChartTest, SettingTheShownFlagItAlreadyHasChangesNothing) {
+    Fill(
+        series[0], 16, 28, [](int x) { return x; }, kBlue);
     Flush();
     ASSERT_TRUE(series[0]->Active());
     series[0]->SetActive(true);
@@ -290,8 +277,7 @@ TEST_F(ChartTest, SettingTheShownFlagItAlreadyHasChangesNothing)
     EXPECT_FALSE(chart->UpdatePending());
 }
 
-TEST_F(ChartTest, TitleShowsItsLinesInItsColor)
-{
+TEST_F(ChartTest, TitleShowsItsLinesInItsColor) {
     chart->Title().Clear();
     chart->Title().SetFontColor(kRed);
     chart->Title().Add(QStringLiteral("Short"));
@@ -324,16 +310,17 @@ class ChartRangeTest : public ChartTest, public ::testing::WithParamInterface<Ra
 
 constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 
-TEST_P(ChartRangeTest, RangesTakeInTheShownSeriesOnly)
-{
+TEST_P(ChartRangeTest, RangesTakeInTheShownSeriesOnly) {
     const RangeCase& c = GetParam();
     // Series1: 10 points in [1, 2]; Series2: 20 points in [100, 200];
     // Series3: empty; Series4: 5 points in [-50, -40].
-    Fill(series[0], 0, 10, [](int i) { return 1 + i / 9.0; }, kBlue);
-    Fill(series[1], 0, 20, [](int i) { return 100 + 100 * i / 19.0; }, kGreen);
-    Fill(series[3], 0, 5, [](int i) { return -50 + 2.5 * i; }, kRed);
-    for (int i = 0; i < 4; ++i)
-        series[i]->SetActive(c.shown[i]);
+    Fill(
+        series[0], 0, 10, [](int i) { return 1 + i / 9.0; }, kBlue);
+    Fill(
+        series[1], 0, 20, [](int i) { return 100 + 100 * i / 19.0; }, kGreen);
+    Fill(
+        series[3], 0, 5, [](int i) { return -50 + 2.5 * i; }, kRed);
+    for (int i = 0; i < 4; ++i) series[i]->SetActive(c.shown[i]);
     Flush();
 
     EXPECT_EQ(chart->BottomRange(), std::make_pair(c.x0, c.x1));
@@ -355,21 +342,64 @@ TEST_P(ChartRangeTest, RangesTakeInTheShownSeriesOnly)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChartRangeTest,
     ::testing::Values(
-        RangeCase{"AllShown", {true, true, true, true}, 0, 19, -50, 200, kNone, {true, true, false, true}},
-        RangeCase{"FirstOnly", {true, false, false, false}, 0, 9, 1, 2, 100, {true, false, false, false}},
-        RangeCase{"FirstOnlyLeavesOutBelow", {true, false, false, false}, 0, 9, 1, 2, -40, {true, false, false, false}},
-        RangeCase{"SecondAndFourth", {false, true, false, true}, 0, 19, -50, 200, kNone, {false, true, false, true}},
-        RangeCase{"FourthOnly", {false, false, false, true}, 0, 4, -50, -40, 1, {false, false, false, true}},
-        RangeCase{"NoneShownCountsTheHidden", {false, false, false, false}, 0, 19, -50, 200, kNone, {false, false, false, false}},
-        RangeCase{"ShownButEmptyKeepsHiddenOut", {false, false, true, false}, -1, 1, 0, 1, 100, {false, false, false, false}}),
+        RangeCase{"AllShown",
+                  {true, true, true, true},
+                  0,
+                  19,
+                  -50,
+                  200,
+                  kNone,
+                  {true, true, false, true}},
+        RangeCase{
+            "FirstOnly", {true, false, false, false}, 0, 9, 1, 2, 100, {true, false, false, false}},
+        RangeCase{"FirstOnlyLeavesOutBelow",
+                  {true, false, false, false},
+                  0,
+                  9,
+                  1,
+                  2,
+                  -40,
+                  {true, false, false, false}},
+        RangeCase{"SecondAndFourth",
+                  {false, true, false, true},
+                  0,
+                  19,
+                  -50,
+                  200,
+                  kNone,
+                  {false, true, false, true}},
+        RangeCase{"FourthOnly",
+                  {false, false, false, true},
+                  0,
+                  4,
+                  -50,
+                  -40,
+                  1,
+                  {false, false, false, true}},
+        RangeCase{"NoneShownCountsTheHidden",
+                  {false, false, false, false},
+                  0,
+                  19,
+                  -50,
+                  200,
+                  kNone,
+                  {false, false, false, false}},
+        RangeCase{"ShownButEmptyKeepsHiddenOut",
+                  {false, false, true, false},
+                  -1,
+                  1,
+                  0,
+                  1,
+                  100,
+                  {false, false, false, false}}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
-TEST_F(ChartTest, HiddenSeriesLeavesNoPixels)
-{
-    for (auto* s : series)
-        s->SetActive(false);
-    Fill(series[2], 0, 41, [](int i) { return std::sin(i / 5.0); }, kRed);
-    Fill(series[0], 0, 41, [](int i) { return std::cos(i / 5.0); }, kBlue);
+TEST_F(ChartTest, HiddenSeriesLeavesNoPixels) {
+    for (auto* s : series) s->SetActive(false);
+    Fill(
+        series[2], 0, 41, [](int i) { return std::sin(i / 5.0); }, kRed);
+    Fill(
+        series[0], 0, 41, [](int i) { return std::cos(i / 5.0); }, kBlue);
     series[0]->SetActive(true);
     Flush();
     const QRect plot = Plot().toAlignedRect();
@@ -383,10 +413,11 @@ TEST_F(ChartTest, HiddenSeriesLeavesNoPixels)
     EXPECT_GT(CountPixels(*chart, picture, plot, IsRed), 100);
 }
 
-TEST_F(ChartTest, LineTakesTheColorOfItsPoints)
-{
-    Fill(series[0], 0, 3, [](int i) { return i; }, kGreen);
-    Fill(series[1], 0, 3, [](int i) { return i; }, kGreen);
+TEST_F(ChartTest, LineTakesTheColorOfItsPoints) {
+    Fill(
+        series[0], 0, 3, [](int i) { return i; }, kGreen);
+    Fill(
+        series[1], 0, 3, [](int i) { return i; }, kGreen);
     series[1]->Add(4, QStringLiteral("4"), kRed);
     Flush();
     EXPECT_EQ(chart->DrawnSeries(0)->pen().color(), kGreen);
@@ -396,9 +427,9 @@ TEST_F(ChartTest, LineTakesTheColorOfItsPoints)
 
 // --- bottom labels --------------------------------------------------------------------
 
-TEST_F(ChartTest, BottomLabelsStandUnderTheirPointsWithoutCrowding)
-{
-    Fill(series[0], 16, 28, [](int x) { return x; }, kBlue);
+TEST_F(ChartTest, BottomLabelsStandUnderTheirPointsWithoutCrowding) {
+    Fill(
+        series[0], 16, 28, [](int x) { return x; }, kBlue);
     Flush();
     const QStringList labels = chart->BottomLabels();
     const QList<double> at = chart->BottomLabelPositions();
@@ -416,8 +447,7 @@ TEST_F(ChartTest, BottomLabelsStandUnderTheirPointsWithoutCrowding)
     EXPECT_EQ(chart->BottomAxis()->labelsAngle(), -90);
 }
 
-TEST_F(ChartTest, RepeatedLabelsAreAllShown)
-{
+TEST_F(ChartTest, RepeatedLabelsAreAllShown) {
     series[0]->Add(1, QStringLiteral("A"), kBlue);
     series[0]->Add(2, QStringLiteral("A"), kBlue);
     series[0]->Add(3, QString(), kBlue);
@@ -428,14 +458,18 @@ TEST_F(ChartTest, RepeatedLabelsAreAllShown)
 
 // --- many points -------------------------------------------------------------------
 
-TEST_F(ChartTest, LongSeriesIsReducedToWhatThePlotCanShow)
-{
+TEST_F(ChartTest, LongSeriesIsReducedToWhatThePlotCanShow) {
     constexpr int kCount = 400001;
     constexpr int kSpike = 123457;
     for (int s = 0; s < 4; ++s) {
-        Fill(series[s], 800000, kCount,
-             [s](int x) { return x == 800000 + kSpike && s == 0 ? 1e7 : std::sin(x / 1000.0) * (s + 1); },
-             s == 1 ? kGreen : s == 0 ? kBlue : kRed);
+        Fill(
+            series[s], 800000, kCount,
+            [s](int x) {
+                return x == 800000 + kSpike && s == 0 ? 1e7 : std::sin(x / 1000.0) * (s + 1);
+            },
+            s == 1   ? kGreen
+            : s == 0 ? kBlue
+                     : kRed);
     }
     Flush();
 
@@ -459,10 +493,11 @@ TEST_F(ChartTest, LongSeriesIsReducedToWhatThePlotCanShow)
     EXPECT_EQ(labels.front(), "800000");
 
     // Refilled with a short band, the points get their markers back.
-    for (auto* s : series)
-        s->Clear();
-    Fill(series[0], 16, 28, [](int x) { return x; }, kBlue);
-    Fill(series[2], 16, 28, [](int x) { return x; }, kRed);
+    for (auto* s : series) s->Clear();
+    Fill(
+        series[0], 16, 28, [](int x) { return x; }, kBlue);
+    Fill(
+        series[2], 16, 28, [](int x) { return x; }, kRed);
     Flush();
     EXPECT_TRUE(chart->DrawnSeries(0)->pointsVisible());
     EXPECT_EQ(chart->DrawnSeries(0)->count(), 28);
@@ -471,9 +506,9 @@ TEST_F(ChartTest, LongSeriesIsReducedToWhatThePlotCanShow)
 
 // --- mouse ---------------------------------------------------------------------------
 
-TEST_F(ChartTest, ZoomFixesTheRangesThroughARefillUntilUndone)
-{
-    Fill(series[0], 16, 28, [](int x) { return x * 2.0; }, kBlue);
+TEST_F(ChartTest, ZoomFixesTheRangesThroughARefillUntilUndone) {
+    Fill(
+        series[0], 16, 28, [](int x) { return x * 2.0; }, kBlue);
     Flush();
     const auto autoX = chart->BottomRange();
     const auto autoY = chart->LeftRange();
@@ -493,10 +528,12 @@ TEST_F(ChartTest, ZoomFixesTheRangesThroughARefillUntilUndone)
         EXPECT_LE(x, zoomX.second);
     }
     // Zoomed in, the points stand far apart: every one in range is labelled.
-    EXPECT_EQ(chart->BottomLabels().size(), int(std::floor(zoomX.second) - std::ceil(zoomX.first)) + 1);
+    EXPECT_EQ(chart->BottomLabels().size(),
+              int(std::floor(zoomX.second) - std::ceil(zoomX.first)) + 1);
 
     series[0]->Clear();
-    Fill(series[0], 80, 41, [](int x) { return -x; }, kBlue);
+    Fill(
+        series[0], 80, 41, [](int x) { return -x; }, kBlue);
     Flush();
     EXPECT_TRUE(chart->IsZoomed());
     EXPECT_EQ(chart->BottomRange(), zoomX);
@@ -509,9 +546,9 @@ TEST_F(ChartTest, ZoomFixesTheRangesThroughARefillUntilUndone)
     EXPECT_GE(chart->LeftRange().second, -80);
 }
 
-TEST_F(ChartTest, DragTowardsTheTopLeftUndoesAndATinyDragDoesNothing)
-{
-    Fill(series[0], 16, 28, [](int x) { return x; }, kBlue);
+TEST_F(ChartTest, DragTowardsTheTopLeftUndoesAndATinyDragDoesNothing) {
+    Fill(
+        series[0], 16, 28, [](int x) { return x; }, kBlue);
     Flush();
     const auto autoX = chart->BottomRange();
 
@@ -521,16 +558,16 @@ TEST_F(ChartTest, DragTowardsTheTopLeftUndoesAndATinyDragDoesNothing)
 
     Drag(0.1, 0.1, 0.6, 0.6);
     ASSERT_TRUE(chart->IsZoomed());
-    Drag(0.1, 0.1, 0.2, 0.2); // zooms further in
+    Drag(0.1, 0.1, 0.2, 0.2);  // zooms further in
     ASSERT_TRUE(chart->IsZoomed());
     Drag(0.8, 0.8, 0.2, 0.2);
     EXPECT_FALSE(chart->IsZoomed());
     EXPECT_EQ(chart->BottomRange(), autoX);
 }
 
-TEST_F(ChartTest, DoubleClickIsReportedOnceAndDoesNotZoom)
-{
-    Fill(series[0], 16, 28, [](int x) { return x; }, kBlue);
+TEST_F(ChartTest, DoubleClickIsReportedOnceAndDoesNotZoom) {
+    Fill(
+        series[0], 16, 28, [](int x) { return x; }, kBlue);
     Flush();
     const auto autoX = chart->BottomRange();
     QSignalSpy spy(chart, &TChart::OnDblClick);
@@ -543,17 +580,18 @@ TEST_F(ChartTest, DoubleClickIsReportedOnceAndDoesNotZoom)
     EXPECT_EQ(chart->BottomRange(), autoX);
 
     // Outside the plot, over the title, too.
-    QTest::mouseDClick(chart->viewport(), Qt::LeftButton, {}, QPoint(chart->viewport()->width() / 2, 5));
+    QTest::mouseDClick(chart->viewport(), Qt::LeftButton, {},
+                       QPoint(chart->viewport()->width() / 2, 5));
     EXPECT_EQ(form.dblClicks, 2);
 }
 
-TEST_F(ChartTest, ZoomCanBeSwitchedOff)
-{
-    Fill(series[0], 16, 28, [](int x) { return x; }, kBlue);
+TEST_F(ChartTest, ZoomCanBeSwitchedOff) {
+    Fill(
+        series[0], 16, 28, [](int x) { return x; }, kBlue);
     Flush();
     chart->setAllowZoom(false);
     Drag(0.1, 0.1, 0.6, 0.6);
     EXPECT_FALSE(chart->IsZoomed());
 }
 
-} // namespace
+}  // namespace

@@ -29,10 +29,22 @@ TEST(BandStorage, LabelCharsAreTheDigitsAndSignsOfThePrices) {
     const struct {
         int low, high;
     } bands[] = {
-        {16, 43},       {0, 0},          {-1, -1},        {-15, 75},         {-1001, 1001},
-        {1, 9},         {9, 10},         {99, 100},       {-100, -99},       {0, 99999},
-        {-99999, -1},   {9999990, 10000010},              {INT_MAX - 20, INT_MAX},
-        {INT_MIN, INT_MIN + 20},         {999999990, 1000000010},          {43, 16},
+        {16, 43},
+        {0, 0},
+        {-1, -1},
+        {-15, 75},
+        {-1001, 1001},
+        {1, 9},
+        {9, 10},
+        {99, 100},
+        {-100, -99},
+        {0, 99999},
+        {-99999, -1},
+        {9999990, 10000010},
+        {INT_MAX - 20, INT_MAX},
+        {INT_MIN, INT_MIN + 20},
+        {999999990, 1000000010},
+        {43, 16},
     };
     for (const auto& b : bands) {
         SCOPED_TRACE(testing::Message() << b.low << " to " << b.high);
@@ -43,7 +55,7 @@ TEST(BandStorage, LabelCharsAreTheDigitsAndSignsOfThePrices) {
     const std::uint64_t digits = 9ull + 90 * 2 + 900 * 3 + 9000 * 4 + 90000 * 5 + 900000 * 6 +
                                  9000000 * 7 + 90000000 * 8 + 900000000ull * 9;
     EXPECT_EQ(BandLabelChars(INT_MIN, INT_MAX),
-              1 + digits + (INT_MAX - 999999999ull) * 10 +          // 0 and the positives
+              1 + digits + (INT_MAX - 999999999ull) * 10 +  // 0 and the positives
                   digits + 2147483648ull + (2147483648ull - 999999999) * 10);  // the negatives
 }
 

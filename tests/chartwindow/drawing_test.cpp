@@ -73,10 +73,12 @@ struct DrawingTest : ChartWindowTest {
 TEST_F(DrawingTest, BeforeAnySelectionThePlotHoldsNoMarks) {
     const QImage picture = Draw();
     const QRect inside = Plot().toAlignedRect().adjusted(2, 2, -2, -2);
-    EXPECT_EQ(CountPixels(*chart, picture, inside, [](QColor c) { return c != QColor(Qt::white); }), 0);
+    EXPECT_EQ(CountPixels(*chart, picture, inside, [](QColor c) { return c != QColor(Qt::white); }),
+              0);
     EXPECT_TRUE(DrawnLeftLabels(*chart).empty());
     // The axis titles stay beside and under the plot.
-    const QRect below(0, Plot().bottom() + 4, chart->width(), chart->height() - Plot().bottom() - 4);
+    const QRect below(0, Plot().bottom() + 4, chart->width(),
+                      chart->height() - Plot().bottom() - 4);
     const QRect left(0, 0, Plot().left() - 2, chart->height());
     EXPECT_GT(CountPixels(*chart, picture, below, IsBlue), 40);
     EXPECT_GT(CountPixels(*chart, picture, left, IsBlue), 40);
@@ -133,7 +135,8 @@ TEST_F(DrawingTest, MarkersStayOnBandsOfFiftyOneAndOneHundredAndOnePrices) {
         const QImage picture = Draw();
         ASSERT_EQ(Series(0)->Count(), count);
         EXPECT_TRUE(chart->DrawnSeries(0)->pointsVisible()) << count;
-        EXPECT_GT(CountPixels(*chart, picture, Plot().toAlignedRect(), IsLightCyan), 2 * count) << count;
+        EXPECT_GT(CountPixels(*chart, picture, Plot().toAlignedRect(), IsLightCyan), 2 * count)
+            << count;
     }
 }
 

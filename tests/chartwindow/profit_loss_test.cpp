@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "tests/support/main_window.h"
 #include "platform/numeric/extended.h"
 #include "pricing/pricing.h"
+#include "tests/support/main_window.h"
 
 namespace {
 
@@ -51,8 +51,8 @@ TEST_F(ChartWindowTest, PriceCellsChartProfitAndLossInDollars) {
         const char* commission;  // as held by the hidden Edit11
         int M, C;
     } cases[] = {
-        {"1", "0", 1, 0},   {"7.9", "0", 7, 0},     {"-2.7", "0", -2, 0}, {"100", "0", 100, 0},
-        {"1", "3", 1, 3},   {"10", "-4.5", 10, -4}, {"0", "5", 0, 5},     {"0", "0", 0, 0},
+        {"1", "0", 1, 0}, {"7.9", "0", 7, 0},     {"-2.7", "0", -2, 0}, {"100", "0", 100, 0},
+        {"1", "3", 1, 3}, {"10", "-4.5", 10, -4}, {"0", "5", 0, 5},     {"0", "0", 0, 0},
     };
     for (const auto& c : cases) {
         form->Edit7->setText(c.multiplier);

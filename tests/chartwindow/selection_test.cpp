@@ -163,8 +163,13 @@ TEST_F(ChartWindowTest, AFailureDuringThePassesKeepsTitleAndPointsSoFar) {
         // Expiration today: Theta prices at zero days.
         {"Theta expiring today", "45", 1, {1, 4}, {kZeroDivide}, {0, 0, 0, 0}, ""},
         {"put Theta expiring today", "45", 1, {2, 4}, {kZeroDivide}, {0, 0, 0, 0}, ""},
-        {"Theta expiring today from zero", "100", 1, {1, 4}, {kLogSing, kLogSing, kZeroDivide},
-         {1, 1, 1, 1}, "0"},
+        {"Theta expiring today from zero",
+         "100",
+         1,
+         {1, 4},
+         {kLogSing, kLogSing, kZeroDivide},
+         {1, 1, 1, 1},
+         "0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,8 +224,8 @@ TEST_F(ChartWindowTest, ExpirationTodayChartsEveryCellButTheta) {
     ExpireIn(1);
     ASSERT_EQ(form->Edit6->text(), "1");
     ASSERT_EQ(form->Edit12->text(), "1");
-    for (const Cell& cell : {Cell(1, 1), Cell(1, 2), Cell(1, 3), Cell(1, 5), Cell(1, 6),
-                             Cell(2, 1), Cell(2, 2), Cell(2, 3), Cell(2, 5), Cell(2, 6)}) {
+    for (const Cell& cell : {Cell(1, 1), Cell(1, 2), Cell(1, 3), Cell(1, 5), Cell(1, 6), Cell(2, 1),
+                             Cell(2, 2), Cell(2, 3), Cell(2, 5), Cell(2, 6)}) {
         Select(cell.first, cell.second);
         EXPECT_EQ(Labels(0), PriceLabels(16, 43)) << cell.first << "," << cell.second;
     }
@@ -244,15 +249,20 @@ TEST_F(ChartWindowTest, FailuresBeforeThePassesLeaveTheChartAsItWas) {
         SeenBox box;
     } cases[] = {
         {"multiplier", {{&Ui_TForm1::Edit7, "x"}}, NotANumber("x")},
-        {"strike before underlying", {{&Ui_TForm1::Edit1, "u"}, {&Ui_TForm1::Edit2, "k"}},
+        {"strike before underlying",
+         {{&Ui_TForm1::Edit1, "u"}, {&Ui_TForm1::Edit2, "k"}},
          NotANumber("k")},
-        {"volatility before yield", {{&Ui_TForm1::Edit5, "y"}, {&Ui_TForm1::Edit3, "v"}},
+        {"volatility before yield",
+         {{&Ui_TForm1::Edit5, "y"}, {&Ui_TForm1::Edit3, "v"}},
          NotANumber("v")},
-        {"yield before milestone", {{&Ui_TForm1::Edit12, "m"}, {&Ui_TForm1::Edit5, ""}},
+        {"yield before milestone",
+         {{&Ui_TForm1::Edit12, "m"}, {&Ui_TForm1::Edit5, ""}},
          NotANumber("")},
-        {"milestone before commission", {{&Ui_TForm1::Edit11, "c"}, {&Ui_TForm1::Edit12, "m"}},
+        {"milestone before commission",
+         {{&Ui_TForm1::Edit11, "c"}, {&Ui_TForm1::Edit12, "m"}},
          NotANumber("m")},
-        {"commission before multiplier", {{&Ui_TForm1::Edit7, "x"}, {&Ui_TForm1::Edit11, "c"}},
+        {"commission before multiplier",
+         {{&Ui_TForm1::Edit7, "x"}, {&Ui_TForm1::Edit11, "c"}},
          NotANumber("c")},
         // The truncated inputs are read in extended precision: beyond the
         // double range is still outside the integers, beyond the extended
@@ -265,7 +275,8 @@ TEST_F(ChartWindowTest, FailuresBeforeThePassesLeaveTheChartAsItWas) {
         {"multiplier just beyond the integers", {{&Ui_TForm1::Edit7, "2147483648"}}, kInvalid},
         {"commission beyond the integers", {{&Ui_TForm1::Edit11, "-2147483649"}}, kInvalid},
         {"volatility zero", {{&Ui_TForm1::Edit3, "0"}}, kZeroDivide},
-        {"band beyond the integers", {{&Ui_TForm1::Edit1, "2e9"}, {&Ui_TForm1::Edit2, "2e9"}},
+        {"band beyond the integers",
+         {{&Ui_TForm1::Edit1, "2e9"}, {&Ui_TForm1::Edit2, "2e9"}},
          kInvalid},
     };
     const Edits restore = {{&Ui_TForm1::Edit1, "30"}, {&Ui_TForm1::Edit2, "30"},
@@ -338,7 +349,8 @@ TEST_F(ChartWindowTest, LabelsAreThePricesDigitsAcrossEveryNumberOfDigits) {
     form->Edit3->setText("0.001");
     Select(2, 6);
     EXPECT_TRUE(Boxes().empty());
-    for (int s = 0; s < 4; ++s) EXPECT_EQ(Labels(s), PriceLabels(99998, 100000)) << "Series" << s + 1;
+    for (int s = 0; s < 4; ++s)
+        EXPECT_EQ(Labels(s), PriceLabels(99998, 100000)) << "Series" << s + 1;
 }
 
 // A big band that fits still charts in full: 400,001 prices.
@@ -373,8 +385,8 @@ TEST_F(ChartWindowTest, TheSeriesHoldTheBandInTheRoomCountedForIt) {
         Select(cell.first, cell.second);
         ASSERT_TRUE(Boxes().empty());
         const std::uint64_t held = form->Chart1->SeriesHeldBytes();
-        EXPECT_EQ(held, TLineSeries::StorageBytes(kChartSeries, 400001,
-                                                  BandLabelChars(800000, 1200000)));
+        EXPECT_EQ(held,
+                  TLineSeries::StorageBytes(kChartSeries, 400001, BandLabelChars(800000, 1200000)));
         EXPECT_LE(held / 400001, 64u);
     }
     form->Edit1->setText("30");
@@ -398,14 +410,16 @@ TEST_F(ChartWindowTest, AFailedAllocationShowsOutOfMemory) {
 TEST_F(ChartWindowTest, CellsOutsideTheResultsReadTheInputsAndChartNothing) {
     Select(1, 4);
     const ChartState before = State();
-    for (const Cell& cell : {Cell(0, 1), Cell(1, 0), Cell(0, 0), Cell(3, 2), Cell(2, 7), Cell(-1, 1)}) {
+    for (const Cell& cell :
+         {Cell(0, 1), Cell(1, 0), Cell(0, 0), Cell(3, 2), Cell(2, 7), Cell(-1, 1)}) {
         bool canSelect = true;
         form->StringGrid1SelectCell(form->StringGrid1, cell.first, cell.second, canSelect);
         EXPECT_TRUE(canSelect);
         EXPECT_EQ(State(), before) << cell.first << "," << cell.second;
         form->Edit7->setText("x");
-        EXPECT_THROW(form->StringGrid1SelectCell(form->StringGrid1, cell.first, cell.second, canSelect),
-                     EConvertError);
+        EXPECT_THROW(
+            form->StringGrid1SelectCell(form->StringGrid1, cell.first, cell.second, canSelect),
+            EConvertError);
         form->Edit7->setText("1");
     }
     EXPECT_TRUE(Boxes().empty());

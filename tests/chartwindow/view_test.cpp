@@ -82,9 +82,15 @@ TEST_P(ViewTransitions, TitleAndShownSeries) {
         SCOPED_TRACE(testing::Message() << "step " << ++index);
         const ChartState before = State();
         switch (step.event) {
-        case Event::DoubleClick: DoubleClickChart(); break;
-        case Event::Select: Select(step.cell.first, step.cell.second); break;
-        case Event::Calculate: Calculate(); break;
+        case Event::DoubleClick:
+            DoubleClickChart();
+            break;
+        case Event::Select:
+            Select(step.cell.first, step.cell.second);
+            break;
+        case Event::Calculate:
+            Calculate();
+            break;
         case Event::FailingPriceSelection:
             // The band starts below zero: one expiration point each.
             form->Edit3->setText("150");
@@ -131,7 +137,8 @@ TEST_F(ChartWindowTest, TheDrawingFollowsTheView) {
     const QStringList labels = chart->BottomLabels();
     ASSERT_FALSE(labels.isEmpty());
     EXPECT_EQ(labels.front(), "16");
-    for (const QString& label : labels) EXPECT_TRUE(PriceLabels(16, 43).contains(label)) << label.toStdString();
+    for (const QString& label : labels)
+        EXPECT_TRUE(PriceLabels(16, 43).contains(label)) << label.toStdString();
 }
 
 // A zoom fixes the ranges across new selections until a right click undoes it.

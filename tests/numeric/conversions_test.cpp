@@ -4,11 +4,11 @@
 
 #include <cfloat>
 #include <climits>
-#include <initializer_list>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <unistd.h>
@@ -21,7 +21,8 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // The exact decimal text of 1 + 2^-53 + 2^-64: halfway between two
 // neighbouring extended values, the lower of them (1 + 2^-53) being even.
-const std::string kExtendedTie = "1.0000000000000001110765125711399292640635394491255283355712890625";
+const std::string kExtendedTie =
+    "1.0000000000000001110765125711399292640635394491255283355712890625";
 
 // ----------------------------------------------------------------------------
 // TextToFloat
@@ -61,8 +62,8 @@ TEST(TextToFloat, ReadsNumbers) {
         {"0000000000000000000000000000000000000000012.5", '.', 12.5},
         {"12.50000000000000000000000000000000000000000000", '.', 12.5},
         {"1e0000000000002", '.', 100.0},  // leading zeros of the exponent count nothing
-        {"1e-499", '.', 0.0},              // below the double range: silently zero
-        {"1e-4999", '.', 0.0},             // below even the extended range
+        {"1e-499", '.', 0.0},             // below the double range: silently zero
+        {"1e-4999", '.', 0.0},            // below even the extended range
         {"1.7976931348623157e308", '.', DBL_MAX},
         {"1.7976931348623158e308", '.', DBL_MAX},  // just below the halfway point to 2^1024
         {"4.9406564584124654e-324", '.', std::numeric_limits<double>::denorm_min()},
@@ -109,13 +110,13 @@ TEST(TextToFloat, RejectsTextsThatAreNoNumber) {
         std::string text;
         char separator;
     } cases[] = {
-        {"", '.'},     {"+", '.'},        {"-", '.'},      {" ", '.'},       {"   ", '.'},
-        {"+-1", '.'},  {"--1", '.'},      {"1-", '.'},     {"1 2", '.'},     {"1,5", '.'},
-        {"30.5", ','}, {"1.2.3", '.'},    {"0x10", '.'},   {"inf", '.'},     {"nan", '.'},
-        {"INF", '.'},  {"e5", '.'},       {"E", '.'},      {"1e5e", '.'},    {"1e 5", '.'},
-        {"1e5.", '.'}, {"\t1", '.'},      {"1\t", '.'},    {"1\n", '.'},     {"abc", '.'},
-        {"1a", '.'},   {"1e5000", '.'},   {"1e-5000", '.'}, {"1e0005000", '.'},
-        {"1e50000", '.'}, {"0e5000", '.'}, {"- 1", '.'},    {"1 e5", '.'},   {"1. 5", '.'},
+        {"", '.'},       {"+", '.'},      {"-", '.'},       {" ", '.'},         {"   ", '.'},
+        {"+-1", '.'},    {"--1", '.'},    {"1-", '.'},      {"1 2", '.'},       {"1,5", '.'},
+        {"30.5", ','},   {"1.2.3", '.'},  {"0x10", '.'},    {"inf", '.'},       {"nan", '.'},
+        {"INF", '.'},    {"e5", '.'},     {"E", '.'},       {"1e5e", '.'},      {"1e 5", '.'},
+        {"1e5.", '.'},   {"\t1", '.'},    {"1\t", '.'},     {"1\n", '.'},       {"abc", '.'},
+        {"1a", '.'},     {"1e5000", '.'}, {"1e-5000", '.'}, {"1e0005000", '.'}, {"1e50000", '.'},
+        {"0e5000", '.'}, {"- 1", '.'},    {"1 e5", '.'},    {"1. 5", '.'},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("text \"" + c.text + "\"");
@@ -206,7 +207,10 @@ TEST(TextToExtended, KeepsTheExtendedValue) {
 
 TEST(TextToExtended, OverflowsBeyondTheExtendedRange) {
     const std::string cases[] = {
-        "1.2e4932", "-1.2e4932", "1e4999", "0.000000000000000000000000000000000000001e4999",
+        "1.2e4932",
+        "-1.2e4932",
+        "1e4999",
+        "0.000000000000000000000000000000000000001e4999",
         std::string(400, '9') + "e4600",
     };
     for (const std::string& text : cases) {
@@ -231,9 +235,10 @@ protected:
         folder_ = folder;
         const std::string source = folder_ + "/comma.src";
         if (FILE* f = std::fopen(source.c_str(), "w")) {
-            std::fputs("LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\n"
-                       "grouping 3;3\nEND LC_NUMERIC\n",
-                       f);
+            std::fputs(
+                "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\n"
+                "grouping 3;3\nEND LC_NUMERIC\n",
+                f);
             std::fclose(f);
         }
         const std::string command = "localedef -c -i '" + source + "' -f UTF-8 '" + folder_ +
@@ -281,10 +286,14 @@ TEST(TextToInt, ReadsDecimalWholeNumbers) {
         const char* text;
         int expected;
     } cases[] = {
-        {"0", 0},           {"2", 2},
-        {"3", 3},           {"-1", -1},
-        {"+7", 7},          {"   90", 90},
-        {"007", 7},         {"2147483647", INT_MAX},
+        {"0", 0},
+        {"2", 2},
+        {"3", 3},
+        {"-1", -1},
+        {"+7", 7},
+        {"   90", 90},
+        {"007", 7},
+        {"2147483647", INT_MAX},
         {"-2147483648", INT_MIN},
         {"-0000000000002147483648", INT_MIN},
     };
@@ -324,44 +333,46 @@ void ExpectTexts(std::string (*format)(double, char), std::initializer_list<Form
 }
 
 TEST(GridNumberText, FixedWithThreeDecimals) {
-    ExpectTexts(GridNumberText, {
-        {0.0, "0.000"},
-        {30.0, "30.000"},
-        {-4.5, "-4.500"},
-        {0.5, "0.500"},
-        {1000000.0, "1000000.000"},
-        {12.3456, "12.346"},
-        {-12.3454, "-12.345"},
-        // Values that round to zero carry no sign.
-        {-0.0, "0.000"},
-        {-0.0004, "0.000"},
-        {0.0004, "0.000"},
-        {-1e-300, "0.000"},
-        {std::numeric_limits<double>::denorm_min(), "0.000"},
-        // Rounding on the exact expansion of the double, half away from zero.
-        {0.0005, "0.001"},     // 0.000500000000000000010408...
-        {-0.0005, "-0.001"},
-        {1.0005, "1.000"},     // 1.000499999999999944932...
-        {2.0005, "2.001"},     // 2.000500000000000166977...
-        {30.0005, "30.000"},   // 30.000499999999998834709...
-        {0.0625, "0.063"},     // an exact tie goes away from zero
-        {-0.0625, "-0.063"},
-        {0.9995, "1.000"},     // 0.999500000000000055067...
-        {999.9999, "1000.000"},
-        {0.005, "0.005"},
-        {0.1235, "0.123"},     // 0.123499999999999998667...
-        // From 13 integer digits on, the decimals past the fifteenth
-        // significant digit are zeros.
-        {999999999999.9996, "1000000000000.000"},  // 12 digits: rounded at three decimals
-        {123456789012.3456, "123456789012.346"},
-        {1234567890123.4567, "1234567890123.460"},
-        {-1234567890123.4567, "-1234567890123.460"},
-        {9999999999999.996, "10000000000000.000"},
-        {12345678901234.567, "12345678901234.600"},
-        {123456789012345.67, "123456789012346.000"},
-        {999999999999999.0, "999999999999999.000"},
-        {999999999999999.4, "999999999999999.000"},
-    });
+    ExpectTexts(
+        GridNumberText,
+        {
+            {0.0, "0.000"},
+            {30.0, "30.000"},
+            {-4.5, "-4.500"},
+            {0.5, "0.500"},
+            {1000000.0, "1000000.000"},
+            {12.3456, "12.346"},
+            {-12.3454, "-12.345"},
+            // Values that round to zero carry no sign.
+            {-0.0, "0.000"},
+            {-0.0004, "0.000"},
+            {0.0004, "0.000"},
+            {-1e-300, "0.000"},
+            {std::numeric_limits<double>::denorm_min(), "0.000"},
+            // Rounding on the exact expansion of the double, half away from zero.
+            {0.0005, "0.001"},  // 0.000500000000000000010408...
+            {-0.0005, "-0.001"},
+            {1.0005, "1.000"},    // 1.000499999999999944932...
+            {2.0005, "2.001"},    // 2.000500000000000166977...
+            {30.0005, "30.000"},  // 30.000499999999998834709...
+            {0.0625, "0.063"},    // an exact tie goes away from zero
+            {-0.0625, "-0.063"},
+            {0.9995, "1.000"},  // 0.999500000000000055067...
+            {999.9999, "1000.000"},
+            {0.005, "0.005"},
+            {0.1235, "0.123"},  // 0.123499999999999998667...
+            // From 13 integer digits on, the decimals past the fifteenth
+            // significant digit are zeros.
+            {999999999999.9996, "1000000000000.000"},  // 12 digits: rounded at three decimals
+            {123456789012.3456, "123456789012.346"},
+            {1234567890123.4567, "1234567890123.460"},
+            {-1234567890123.4567, "-1234567890123.460"},
+            {9999999999999.996, "10000000000000.000"},
+            {12345678901234.567, "12345678901234.600"},
+            {123456789012345.67, "123456789012346.000"},
+            {999999999999999.0, "999999999999999.000"},
+            {999999999999999.4, "999999999999999.000"},
+        });
 }
 
 // Both formats write these the same way: the grid falls back on the general
@@ -375,7 +386,7 @@ TEST(GridNumberText, GeneralFormatFrom1E15) {
         {1.5e20, "1.5E20"},
         {123456789012345678901.0, "1.23456789012346E20"},
         {1234567890123456.0, "1.23456789012346E15"},
-        {1e23, "1E23"},               // 99999999999999991611392
+        {1e23, "1E23"},  // 99999999999999991611392
         {DBL_MAX, "1.79769313486232E308"},
         {kInf, "INF"},
         {-kInf, "-INF"},
@@ -393,30 +404,31 @@ TEST(GridNumberText, WritesTheGivenSeparator) {
 }
 
 TEST(GeneralNumberText, FifteenSignificantDigits) {
-    ExpectTexts(GeneralNumberText, {
-        {0.0, "0"},
-        {-0.0, "0"},
-        {16.0, "16"},
-        {-15.0, "-15"},
-        {43.0, "43"},
-        {1000.0, "1000"},
-        {0.5, "0.5"},
-        {-0.25, "-0.25"},
-        {0.1, "0.1"},
-        {1.0 / 3.0, "0.333333333333333"},
-        {2.0 / 3.0, "0.666666666666667"},
-        {0.0625, "0.0625"},
-        {123456789012345.67, "123456789012346"},
-        {999999999999999.0, "999999999999999"},
-        {0.00001, "0.00001"},
-        {0.000012345678901234567, "0.0000123456789012346"},
-        {0.0000099999999999999995, "0.00001"},  // rounds up to the fixed range
-        {0.000009, "9E-6"},
-        {1.5e-7, "1.5E-7"},
-        {-1.5e-7, "-1.5E-7"},
-        {1e-300, "1E-300"},
-        {std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324"},
-    });
+    ExpectTexts(GeneralNumberText,
+                {
+                    {0.0, "0"},
+                    {-0.0, "0"},
+                    {16.0, "16"},
+                    {-15.0, "-15"},
+                    {43.0, "43"},
+                    {1000.0, "1000"},
+                    {0.5, "0.5"},
+                    {-0.25, "-0.25"},
+                    {0.1, "0.1"},
+                    {1.0 / 3.0, "0.333333333333333"},
+                    {2.0 / 3.0, "0.666666666666667"},
+                    {0.0625, "0.0625"},
+                    {123456789012345.67, "123456789012346"},
+                    {999999999999999.0, "999999999999999"},
+                    {0.00001, "0.00001"},
+                    {0.000012345678901234567, "0.0000123456789012346"},
+                    {0.0000099999999999999995, "0.00001"},  // rounds up to the fixed range
+                    {0.000009, "9E-6"},
+                    {1.5e-7, "1.5E-7"},
+                    {-1.5e-7, "-1.5E-7"},
+                    {1e-300, "1E-300"},
+                    {std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324"},
+                });
     EXPECT_EQ(GeneralNumberText(0.5, ','), "0,5");
     EXPECT_EQ(GeneralNumberText(1.5e-7, ','), "1,5E-7");
 }
@@ -435,8 +447,13 @@ TEST(IntToText, PlainDecimal) {
         int value;
         const char* expected;
     } cases[] = {
-        {0, "0"}, {1, "1"}, {-1, "-1"}, {90, "90"}, {1000, "1000"},
-        {INT_MAX, "2147483647"}, {INT_MIN, "-2147483648"},
+        {0, "0"},
+        {1, "1"},
+        {-1, "-1"},
+        {90, "90"},
+        {1000, "1000"},
+        {INT_MAX, "2147483647"},
+        {INT_MIN, "-2147483648"},
     };
     for (const auto& c : cases) EXPECT_EQ(IntToText(c.value), c.expected);
 }

@@ -49,10 +49,14 @@ TEST_P(ExtendedOperations, RaisesExactlyTheFloatingPointErrors) {
     const Outcome outcome = OutcomeOf(
         [&] {
             switch (c.op) {
-            case '+': return X(c.a) + X(c.b);
-            case '-': return X(c.a) - X(c.b);
-            case '*': return X(c.a) * X(c.b);
-            default: return X(c.a) / X(c.b);
+            case '+':
+                return X(c.a) + X(c.b);
+            case '-':
+                return X(c.a) - X(c.b);
+            case '*':
+                return X(c.a) * X(c.b);
+            default:
+                return X(c.a) / X(c.b);
             }
         },
         &value);
@@ -190,10 +194,18 @@ TEST_P(ExtendedOperations, PlainOperationSetsAFlagExactlyWhereTheCheckedOneRaise
     volatile long double a = c.a, b = c.b;
     volatile long double r;
     switch (c.op) {
-    case '+': r = a + b; break;
-    case '-': r = a - b; break;
-    case '*': r = a * b; break;
-    default: r = a / b; break;
+    case '+':
+        r = a + b;
+        break;
+    case '-':
+        r = a - b;
+        break;
+    case '*':
+        r = a * b;
+        break;
+    default:
+        r = a / b;
+        break;
     }
     (void)r;
     EXPECT_EQ(std::fetestexcept(ErrorFlags) != 0, c.outcome != Outcome::Value);

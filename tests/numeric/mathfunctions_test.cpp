@@ -50,8 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         MathCase{"exp_below_upper_limit", Exp, BelowExpLimit, 0xf.fe022b497e4ede4p+1020L, nullptr},
         MathCase{"exp_at_lower_limit", Exp, -708.39599609375, 0, nullptr},
         MathCase{"exp_of_minus_inf", Exp, -Inf, 0, nullptr},
-        MathCase{"exp_of_zero", Exp, 0, 1, nullptr},
-        MathCase{"exp_of_nan", Exp, NaN, NaN, nullptr},
+        MathCase{"exp_of_zero", Exp, 0, 1, nullptr}, MathCase{"exp_of_nan", Exp, NaN, NaN, nullptr},
         MathCase{"log_of_zero", Log, 0, -HUGE_VALL, "log: SING error"},
         MathCase{"log_of_minus_zero", Log, -0.0, -HUGE_VALL, "log: SING error"},
         MathCase{"log_of_negative", Log, -1, NaN, "log: DOMAIN error"},
@@ -77,8 +76,10 @@ long double Unreported(Extended (*function)(double), double x, std::string& kind
 
 std::string ReportOf(Extended (*function)(double), const std::string& kind) {
     if (kind.empty()) return "";
-    return std::string(function == Exp ? "exp" : function == Log ? "log" : "sqrt") + ": " + kind +
-           " error";
+    return std::string(function == Exp   ? "exp"
+                       : function == Log ? "log"
+                                         : "sqrt") +
+           ": " + kind + " error";
 }
 
 TEST_P(MathFunctionTable, UnreportedFormGivesTheSameValueAndNamesTheSameError) {

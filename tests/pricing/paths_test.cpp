@@ -136,45 +136,43 @@ constexpr int I = IndexModel, F = FuturesModel;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PathTable,
-    testing::Values(
-        PathCase{"defaults", {}, true},
-        PathCase{"defaults_futures", {F}, true},
-        PathCase{"out_of_the_money", {I, 25, 31, 40, 0.02, 5, 20}, true},
-        PathCase{"long_dated", {F, 100, 80, 3650, 0.01, 3, 70}, true},
-        PathCase{"negative_vol", {I, 30, 30, 90, 0, 23, -45}, true},
-        PathCase{"both_negative", {I, -30, -30, 90, 0, 23, 45}, true},
-        PathCase{"saturated_normal", {I, 1, 1e6, 90, 0, 23, 45}, true},
-        PathCase{"rate_far_above_zero", {I, 30, 30, 90, 0, 1e6, 45}, true},
-        PathCase{"tiny_ratio_no_underflow", {I, 1e300, 1e-7, 90, 0, 23, 45}, true},
-        PathCase{"zero_strike", {I, 0, 30}, false},
-        PathCase{"zero_strike_and_underlying", {F, 0, 0}, false},
-        PathCase{"zero_underlying", {I, 30, 0}, false},
-        PathCase{"zero_underlying_futures", {F, 30, 0}, false},
-        PathCase{"ratio_underflows_to_zero", {I, 1e300, 1e-300}, false},
-        PathCase{"negative_strike", {I, -30, 30}, false},
-        PathCase{"infinite_underlying", {I, 30, Inf}, false},
-        PathCase{"zero_days", {I, 31, 30, 0}, false},
-        PathCase{"zero_days_at_the_money", {I, 30, 30, 0}, false},
-        PathCase{"negative_days", {F, 30, 30, -1}, false},
-        PathCase{"zero_vol", {I, 30, 31, 90, 0, 23, 0}, false},
-        PathCase{"zero_vol_rate_equals_yield", {I, 30, 30, 90, 0.05, 5, 0}, false},
-        PathCase{"rate_far_below_zero", {I, 30, 30, 90, 0, -1e6, 45}, false},
-        PathCase{"rate_far_below_zero_futures", {F, 30, 30, 90, 0, -1e6, 45}, false},
-        PathCase{"yield_far_below_zero", {I, 30, 30, 90, -1e4, 23, 45}, false},
-        PathCase{"ratio_beyond_double", {I, 1e-10, 1e308}, false},
-        PathCase{"d1_beyond_double", {I, 30, 60, 90, 0, 23, 1e-320}, false},
-        PathCase{"exponent_in_n_beyond_double", {I, 30, 30, 90, 0, 23, 1e200}, false},
-        PathCase{"result_beyond_double", {I, 1e100, 1e100, 90, -2000, 0, 45}, false},
-        PathCase{"huge_days", {I, 30, 30, 1e308, 0, 23, 45}, true},
-        PathCase{"nan_underlying", {I, 30, NaN}, false},
-        PathCase{"nan_strike", {F, NaN, 30}, false},
-        PathCase{"nan_days", {I, 30, 30, NaN}, false},
-        PathCase{"nan_yield", {I, 30, 30, 90, NaN}, false},
-        PathCase{"nan_yield_futures", {F, 30, 30, 90, NaN}, true},
-        PathCase{"nan_rate", {F, 30, 30, 90, 0, NaN}, false},
-        PathCase{"nan_vol", {I, 30, 30, 90, 0, 23, NaN}, false},
-        PathCase{"unknown_code", {4}, false},
-        PathCase{"unknown_code_nan_days", {1, 30, 30, NaN}, false}),
+    testing::Values(PathCase{"defaults", {}, true}, PathCase{"defaults_futures", {F}, true},
+                    PathCase{"out_of_the_money", {I, 25, 31, 40, 0.02, 5, 20}, true},
+                    PathCase{"long_dated", {F, 100, 80, 3650, 0.01, 3, 70}, true},
+                    PathCase{"negative_vol", {I, 30, 30, 90, 0, 23, -45}, true},
+                    PathCase{"both_negative", {I, -30, -30, 90, 0, 23, 45}, true},
+                    PathCase{"saturated_normal", {I, 1, 1e6, 90, 0, 23, 45}, true},
+                    PathCase{"rate_far_above_zero", {I, 30, 30, 90, 0, 1e6, 45}, true},
+                    PathCase{"tiny_ratio_no_underflow", {I, 1e300, 1e-7, 90, 0, 23, 45}, true},
+                    PathCase{"zero_strike", {I, 0, 30}, false},
+                    PathCase{"zero_strike_and_underlying", {F, 0, 0}, false},
+                    PathCase{"zero_underlying", {I, 30, 0}, false},
+                    PathCase{"zero_underlying_futures", {F, 30, 0}, false},
+                    PathCase{"ratio_underflows_to_zero", {I, 1e300, 1e-300}, false},
+                    PathCase{"negative_strike", {I, -30, 30}, false},
+                    PathCase{"infinite_underlying", {I, 30, Inf}, false},
+                    PathCase{"zero_days", {I, 31, 30, 0}, false},
+                    PathCase{"zero_days_at_the_money", {I, 30, 30, 0}, false},
+                    PathCase{"negative_days", {F, 30, 30, -1}, false},
+                    PathCase{"zero_vol", {I, 30, 31, 90, 0, 23, 0}, false},
+                    PathCase{"zero_vol_rate_equals_yield", {I, 30, 30, 90, 0.05, 5, 0}, false},
+                    PathCase{"rate_far_below_zero", {I, 30, 30, 90, 0, -1e6, 45}, false},
+                    PathCase{"rate_far_below_zero_futures", {F, 30, 30, 90, 0, -1e6, 45}, false},
+                    PathCase{"yield_far_below_zero", {I, 30, 30, 90, -1e4, 23, 45}, false},
+                    PathCase{"ratio_beyond_double", {I, 1e-10, 1e308}, false},
+                    PathCase{"d1_beyond_double", {I, 30, 60, 90, 0, 23, 1e-320}, false},
+                    PathCase{"exponent_in_n_beyond_double", {I, 30, 30, 90, 0, 23, 1e200}, false},
+                    PathCase{"result_beyond_double", {I, 1e100, 1e100, 90, -2000, 0, 45}, false},
+                    PathCase{"huge_days", {I, 30, 30, 1e308, 0, 23, 45}, true},
+                    PathCase{"nan_underlying", {I, 30, NaN}, false},
+                    PathCase{"nan_strike", {F, NaN, 30}, false},
+                    PathCase{"nan_days", {I, 30, 30, NaN}, false},
+                    PathCase{"nan_yield", {I, 30, 30, 90, NaN}, false},
+                    PathCase{"nan_yield_futures", {F, 30, 30, 90, NaN}, true},
+                    PathCase{"nan_rate", {F, 30, 30, 90, 0, NaN}, false},
+                    PathCase{"nan_vol", {I, 30, 30, 90, 0, 23, NaN}, false},
+                    PathCase{"unknown_code", {4}, false},
+                    PathCase{"unknown_code_nan_days", {1, 30, 30, NaN}, false}),
     [](const testing::TestParamInfo<PathCase>& test) { return std::string(test.param.name); });
 
 // A few thousand inputs from a fixed seed: ordinary options, extreme
@@ -248,8 +246,12 @@ TEST_F(Paths, InexactAndUnderflowFlagsKeepTheUncheckedEvaluation) {
 // with the same extended differences.
 TEST_F(Paths, SensitivitiesAgree) {
     Sampler sampler(7);
-    std::vector<Inputs> inputs = {Inputs{}, Inputs{F}, Inputs{I, 30, 0}, Inputs{I, 30, 0.00005},
-                                  Inputs{I, 30, 30, 1}, Inputs{I, 30, 30, 90, 0, 23, 0.005},
+    std::vector<Inputs> inputs = {Inputs{},
+                                  Inputs{F},
+                                  Inputs{I, 30, 0},
+                                  Inputs{I, 30, 0.00005},
+                                  Inputs{I, 30, 30, 1},
+                                  Inputs{I, 30, 30, 90, 0, 23, 0.005},
                                   Inputs{I, 30, 30, 90, 0, -1e6, 45}};
     for (int n = 0; n < 300; ++n) inputs.push_back(sampler.Next());
     for (const Inputs& i : inputs) {
@@ -263,8 +265,8 @@ TEST_F(Paths, SensitivitiesAgree) {
                                                  i.rate, i.vol);
                           }),
                           OutcomeOf([&] {
-                              return Sensitivity(kind, checkedPrice, i.code, i.K, i.S, i.days,
-                                                 i.q, i.rate, i.vol);
+                              return Sensitivity(kind, checkedPrice, i.code, i.K, i.S, i.days, i.q,
+                                                 i.rate, i.vol);
                           }))
                     << i << ", kind " << static_cast<int>(kind);
             }

@@ -38,8 +38,8 @@ TEST_F(Pricing, CumulativeNormalAtZeroIsALittleAboveOneHalf) {
 }
 
 TEST_F(Pricing, CumulativeNormalIsSymmetricExactlyAwayFromZero) {
-    for (double x : {5e-324, 1e-300, 1e-9, 0.1, 0.5, 1.0, 1.959963984540054, 3.0, 6.5, 8.2,
-                     8.3, 40.0, 1e100}) {
+    for (double x : {5e-324, 1e-300, 1e-9, 0.1, 0.5, 1.0, 1.959963984540054, 3.0, 6.5, 8.2, 8.3,
+                     40.0, 1e100}) {
         const double up = CumulativeNormal(x), down = CumulativeNormal(-x);
         EXPECT_EQ(up + down, 1.0) << x;
         // N of a negative argument is a whole multiple of 2^-53.
@@ -115,8 +115,8 @@ TEST_F(Pricing, FuturesIgnoreTheDividendYield) {
 
 TEST_F(Pricing, NegativeVolatilityTurnsTheCallIntoMinusThePut) {
     for (int code : {IndexModel, FuturesModel}) {
-        for (const Inputs& base : {Inputs{}, Inputs{0, 25, 31, 40, 0.02, 5, 20},
-                                   Inputs{0, 100, 80, 365, 0.01, 3, 70}}) {
+        for (const Inputs& base :
+             {Inputs{}, Inputs{0, 25, 31, 40, 0.02, 5, 20}, Inputs{0, 100, 80, 365, 0.01, 3, 70}}) {
             Inputs i = base, negative = base;
             i.code = negative.code = code;
             negative.vol = -base.vol;
@@ -135,8 +135,8 @@ TEST_F(Pricing, ZeroUnderlyingGivesOneSingularityReportPerPrice) {
         i.S = 0;
         EXPECT_EQ(Call(i), 0.0);
         EXPECT_EQ(reports, Reports{"log: SING error"});
-        const double exponent = static_cast<double>(-static_cast<long double>(0.23) *
-                                                    (90 * (1.0 / 365)));
+        const double exponent =
+            static_cast<double>(-static_cast<long double>(0.23) * (90 * (1.0 / 365)));
         EXPECT_EQ(Put(i), static_cast<double>(30 * std::exp(static_cast<long double>(exponent))));
         EXPECT_EQ(reports, (Reports{"log: SING error", "log: SING error"}));
     }
@@ -252,10 +252,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Error::None},
         FailureCase{"yield_far_below_zero_put", false, With([](Inputs& i) { i.q = -1e4; }),
                     ExpOverflow, Error::Invalid},
-        FailureCase{"ratio_beyond_double", true,
-                    With([](Inputs& i) { i.S = 1e308, i.K = 1e-10; }), None, Error::Overflow},
-        FailureCase{"d1_beyond_double", true,
-                    With([](Inputs& i) { i.S = 60, i.vol = 1e-320; }), None, Error::Overflow},
+        FailureCase{"ratio_beyond_double", true, With([](Inputs& i) { i.S = 1e308, i.K = 1e-10; }),
+                    None, Error::Overflow},
+        FailureCase{"d1_beyond_double", true, With([](Inputs& i) { i.S = 60, i.vol = 1e-320; }),
+                    None, Error::Overflow},
         FailureCase{"exponent_in_n_beyond_double", true, With([](Inputs& i) { i.vol = 1e200; }),
                     None, Error::Overflow},
         FailureCase{"result_beyond_double", true,

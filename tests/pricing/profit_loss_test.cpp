@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/profit_loss.h"
-#include "tests/common/math_reports.h"
 #include "platform/numeric/exceptions.h"
 #include "pricing/pricing.h"
+#include "tests/common/math_reports.h"
 
 namespace {
 
@@ -61,10 +61,8 @@ TEST_F(ProfitLossTest, ExpirationValuesByHand) {
         {OptionKind::Call, 35, 245, -255},  // (5 - 2.5) * 100 - 5 and its short side
         {OptionKind::Call, 31, -155, 145},  // (1 - 2.5) * 100 - 5
         {OptionKind::Call, 30, -255, 245},  // at the strike: the flat part, -2.5 * 100 - 5
-        {OptionKind::Call, 0, -255, 245},
-        {OptionKind::Put, 25, 245, -255},
-        {OptionKind::Put, 30, -255, 245},
-        {OptionKind::Put, 35, -255, 245},
+        {OptionKind::Call, 0, -255, 245},  {OptionKind::Put, 25, 245, -255},
+        {OptionKind::Put, 30, -255, 245},  {OptionKind::Put, 35, -255, 245},
         {OptionKind::Put, 0, 2745, -2755},  // (30 - 2.5) * 100 - 5
     };
     for (const auto& c : cases) {
@@ -122,8 +120,9 @@ TEST_F(ProfitLossTest, TheRealModelAtTheEnteredPriceIsThePremium) {
     // The form's defaults: the milestone valuation at the entered price and
     // days is the premium itself, so both milestone curves are -commission.
     for (const OptionKind option : {OptionKind::Call, OptionKind::Put}) {
-        const double premium = option == OptionKind::Call ? CallPrice(IndexModel, 30, 30, 90, 0, 23, 45)
-                                                          : PutPrice(IndexModel, 30, 30, 90, 0, 23, 45);
+        const double premium = option == OptionKind::Call
+                                   ? CallPrice(IndexModel, 30, 30, 90, 0, 23, 45)
+                                   : PutPrice(IndexModel, 30, 30, 90, 0, 23, 45);
         const ProfitLossTerms t = Terms(option, premium, 1, 3);
         EXPECT_EQ(LongProfitAtMilestone(t, 30), -3);
         EXPECT_EQ(ShortProfitAtMilestone(t, 30), -3);

@@ -8,8 +8,8 @@
 
 #include "platform/numeric/conversions.h"
 #include "platform/numeric/exceptions.h"
-#include "tests/common/math_reports.h"
 #include "pricing/pricing.h"
+#include "tests/common/math_reports.h"
 
 namespace {
 
@@ -32,8 +32,10 @@ TEST_F(Sensitivities, DefaultsOnTheIndexTab) {
         SensitivityKind kind;
         const char* call;
         const char* put;
-    } expected[] = {{K::Delta, "0.643", "-0.357"}, {K::Gamma, "0.056", "0.056"},
-                    {K::Theta, "-0.024", "-0.006"}, {K::Vega, "0.001", "0.001"},
+    } expected[] = {{K::Delta, "0.643", "-0.357"},
+                    {K::Gamma, "0.056", "0.056"},
+                    {K::Theta, "-0.024", "-0.006"},
+                    {K::Vega, "0.001", "0.001"},
                     {K::Rho, "0.000", "0.000"}};
     for (const auto& e : expected) {
         EXPECT_EQ(Cell(At(e.kind, O::Call)), e.call);

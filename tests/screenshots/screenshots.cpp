@@ -140,8 +140,8 @@ void ChartOfEachCell(Pictures& pictures) {
         {"100", "100", "25", nullptr, 0, 1, 2, "delta-51-points"},
         {"1000", "1000", "20", nullptr, 0, 1, 1, "call-401-points"},
         {"100", "1", "20", nullptr, 0, 1, 2, "nearly-flat-delta"},
-        {"162.99202158853583", "7902.8349520200773", "0.010220954809403972",
-         "1056.1236404436265", 137, 1, 4, "once-hung-index-theta"},
+        {"162.99202158853583", "7902.8349520200773", "0.010220954809403972", "1056.1236404436265",
+         137, 1, 4, "once-hung-index-theta"},
     };
     for (const auto& band : bands) {
         form->Edit1->setText(band.underlying);

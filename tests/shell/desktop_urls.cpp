@@ -3,18 +3,14 @@
 #include <QDesktopServices>
 
 DesktopUrls::DesktopUrls(QStringList schemes) : schemes_(std::move(schemes)) {
-    for (const QString& scheme : schemes_)
-        QDesktopServices::setUrlHandler(scheme, this, "open");
+    for (const QString& scheme : schemes_) QDesktopServices::setUrlHandler(scheme, this, "open");
 }
 
 DesktopUrls::~DesktopUrls() {
-    for (const QString& scheme : schemes_)
-        QDesktopServices::unsetUrlHandler(scheme);
+    for (const QString& scheme : schemes_) QDesktopServices::unsetUrlHandler(scheme);
 }
 
-void DesktopUrls::open(const QUrl& url) {
-    opened_.push_back(url.toEncoded().toStdString());
-}
+void DesktopUrls::open(const QUrl& url) { opened_.push_back(url.toEncoded().toStdString()); }
 
 WithoutDesktop::WithoutDesktop() {
     for (const char* name : {"PATH", "BROWSER", "DEFAULT_BROWSER", "SNAP"}) {

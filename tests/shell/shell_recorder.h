@@ -41,12 +41,11 @@ class ShellRecorder {
 public:
     ShellRecorder()
         : scope_([this](QWidget* owner, const char* operation, const char* file,
-                        const char* parameters, const char* directory,
-                        int showCommand) {
-              calls_.push_back({owner, copy(operation), copy(file),
-                                copy(parameters), copy(directory), showCommand});
-              const int result = DesktopShellExecute(owner, operation, file, parameters,
-                                                     directory, showCommand);
+                        const char* parameters, const char* directory, int showCommand) {
+              calls_.push_back({owner, copy(operation), copy(file), copy(parameters),
+                                copy(directory), showCommand});
+              const int result =
+                  DesktopShellExecute(owner, operation, file, parameters, directory, showCommand);
               results_.push_back(result);
               return result;
           }) {}

@@ -56,8 +56,7 @@ private:
         std::fflush(nullptr);
     }
     void restore() {
-        if (saved_[0] < 0)
-            return;
+        if (saved_[0] < 0) return;
         flushAll();
         for (int fd : {1, 2}) {
             dup2(saved_[fd - 1], fd);
@@ -80,8 +79,7 @@ TEST(ShellHandler, RecorderSeesEachCallsSixArgumentsAndPassesItOn) {
     EXPECT_EQ(ShellExecuteA(nullptr, "open", "iexplore.exe", kWebSite, nullptr, SW_SHOW),
               ShellOpened);
     EXPECT_EQ(ShellExecuteA(owner, "open", kMail, "", "/tmp", 0), ShellOpened);
-    EXPECT_EQ(ShellExecuteA(nullptr, "print", kMail, nullptr, nullptr, SW_SHOW),
-              ShellNotSupported);
+    EXPECT_EQ(ShellExecuteA(nullptr, "print", kMail, nullptr, nullptr, SW_SHOW), ShellNotSupported);
 
     EXPECT_THAT(recorder.calls(),
                 ElementsAre(ShellCall{nullptr, "open", "iexplore.exe", kWebSite, std::nullopt, 5},
@@ -113,8 +111,8 @@ TEST(ShellHandler, OverridesNestAndTheRealImplementationComesBack) {
     // returned and the desktop is not reached. SetShellExecuteHandler hands
     // back what it replaced.
     int calls = 0;
-    SetShellExecuteHandler([&](QWidget*, const char*, const char*, const char*,
-                               const char*, int) { return ++calls; });
+    SetShellExecuteHandler(
+        [&](QWidget*, const char*, const char*, const char*, const char*, int) { return ++calls; });
     EXPECT_EQ(ShellExecuteA(nullptr, "print", nullptr, nullptr, nullptr, 0), 1);
     EXPECT_EQ(ShellExecuteA(nullptr, "open", kMail, nullptr, nullptr, SW_SHOW), 2);
     previous = SetShellExecuteHandler({});
@@ -173,8 +171,9 @@ struct RefusedCase {
 };
 
 TEST(DesktopShell, RefusedRequestsFailAndOpenNothing) {
-    const std::string hostile = "https://www.corvinel.example/a b?q=\"x\"&r='y'; touch ran1 "
-                                "$(touch ran2) `touch ran3` | touch ran4\ntouch ran5 > ran6 \\ *";
+    const std::string hostile =
+        "https://www.corvinel.example/a b?q=\"x\"&r='y'; touch ran1 "
+        "$(touch ran2) `touch ran3` | touch ran4\ntouch ran5 > ran6 \\ *";
     const RefusedCase cases[] = {
         {"another operation", "print", "iexplore.exe", kWebSite, ShellNotSupported},
         {"another operation on an address", "edit", kMail, nullptr, ShellNotSupported},
@@ -232,13 +231,12 @@ TEST(DesktopShell, WithoutADesktopBothLinksFailQuietly) {
     EXPECT_EQ(mail, ShellNoLauncher);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     // The program calls the shell from inside its Qt application; the tests
     // never need a real desktop.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -5,12 +5,12 @@
 
 #include <QChart>
 #include <QColor>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
-#include <QGraphicsScene>
-#include <QGraphicsTextItem>
 #include <QRectF>
 #include <QString>
 #include <QTest>
@@ -34,15 +34,13 @@ inline const QColor kGreen(0, 128, 0);
 inline const QColor kRed(255, 0, 0);
 
 // A point of the chart's own coordinates (plot area) on the view's viewport.
-inline QPoint OnViewport(const TChart& chart, QPointF chartPoint)
-{
+inline QPoint OnViewport(const TChart& chart, QPointF chartPoint) {
     return chart.mapFromScene(chart.chart()->mapToScene(chartPoint));
 }
 
 // Drags the mouse over the viewport from one point of the plot area to
 // another, given as fractions of its width and height.
-inline void DragOverPlot(TChart& chart, double fromX, double fromY, double toX, double toY)
-{
+inline void DragOverPlot(TChart& chart, double fromX, double fromY, double toX, double toY) {
     const QRectF plot = chart.chart()->plotArea();
     auto at = [&](double fx, double fy) {
         const QPointF point(plot.left() + fx * plot.width(), plot.top() + fy * plot.height());
@@ -57,15 +55,13 @@ inline void DragOverPlot(TChart& chart, double fromX, double fromY, double toX, 
 
 // Pixels of the picture inside rect (viewport coordinates) that pass test.
 inline int CountPixels(const TChart& chart, const QImage& picture, const QRect& rect,
-                       const std::function<bool(QColor)>& test)
-{
+                       const std::function<bool(QColor)>& test) {
     const QPoint offset = chart.viewport()->pos();
     int n = 0;
     const QRect area = rect.translated(offset).intersected(picture.rect());
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
-            if (test(picture.pixelColor(x, y)))
-                ++n;
+            if (test(picture.pixelColor(x, y))) ++n;
         }
     }
     return n;
@@ -75,26 +71,25 @@ inline bool IsBlue(QColor c) { return c.blue() > 180 && c.red() < 110 && c.green
 inline bool IsGreen(QColor c) { return c.green() > 90 && c.red() < 90 && c.blue() < 90; }
 inline bool IsRed(QColor c) { return c.red() > 180 && c.green() < 90 && c.blue() < 90; }
 // The fill of Series1's markers.
-inline bool IsLightCyan(QColor c) { return c.red() > 90 && c.red() < 170 && c.green() > 230 && c.blue() > 230; }
+inline bool IsLightCyan(QColor c) {
+    return c.red() > 90 && c.red() < 170 && c.green() > 230 && c.blue() > 230;
+}
 
 struct DrawnLabel {
     QString text;
-    QRectF box; // in the chart's coordinates, as plotArea()
+    QRectF box;  // in the chart's coordinates, as plotArea()
 };
 
 // The visible texts left of the plot, beside it, bottom to top: the left
 // axis' labels as drawn (the axis title excepted).
-inline std::vector<DrawnLabel> DrawnLeftLabels(const TChart& chart)
-{
+inline std::vector<DrawnLabel> DrawnLeftLabels(const TChart& chart) {
     const QRectF plot = chart.chart()->plotArea();
     std::vector<DrawnLabel> labels;
     for (QGraphicsItem* item : chart.scene()->items()) {
         auto* text = dynamic_cast<QGraphicsTextItem*>(item);
-        if (!text || !text->isVisible() || text->defaultTextColor().alpha() == 0)
-            continue;
+        if (!text || !text->isVisible() || text->defaultTextColor().alpha() == 0) continue;
         const QString s = text->toPlainText();
-        if (s.isEmpty() || s == chart.leftAxisTitle())
-            continue;
+        if (s.isEmpty() || s == chart.leftAxisTitle()) continue;
         const QRectF box = chart.chart()->mapFromScene(text->sceneBoundingRect()).boundingRect();
         if (box.right() > plot.left() + 1 || box.center().y() < plot.top() - 20 ||
             box.center().y() > plot.bottom() + 20)
@@ -120,11 +115,8 @@ public:
                   std::fflush(stderr);
                   std::_Exit(3);
               }
-          })
-    {
-    }
-    ~Watchdog()
-    {
+          }) {}
+    ~Watchdog() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             done_ = true;

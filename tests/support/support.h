@@ -14,7 +14,9 @@
 #include <vector>
 
 // Readable QStrings in test messages.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 // One message box as the user saw it.
 struct Box {

@@ -11,7 +11,8 @@
 
 namespace {
 
-void FailOnConnectWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+void FailOnConnectWarnings(QtMsgType type, const QMessageLogContext& context,
+                           const QString& message) {
     const bool connectWarning =
         message.contains(QLatin1String("QObject::connect")) ||
         (context.category && QByteArray(context.category).startsWith("qt.core.qobject.connect"));

@@ -23,16 +23,18 @@ TEST_F(MainWindowTest, DefaultsFillTheTwelveCellsOnTheIndexTab) {
     Calculate();
     EXPECT_TRUE(boxes.Boxes().empty());
     // Call and put premiums; then Delta, Gamma, Theta, Vega, Rho of each.
-    EXPECT_EQ(Results(), (std::vector<QString>{"3.505", "1.851", "0.643", "-0.357", "0.056", "0.056",
-                                               "-0.024", "-0.006", "0.001", "0.001", "0.000", "0.000"}));
+    EXPECT_EQ(Results(),
+              (std::vector<QString>{"3.505", "1.851", "0.643", "-0.357", "0.056", "0.056", "-0.024",
+                                    "-0.006", "0.001", "0.001", "0.000", "0.000"}));
 }
 
 TEST_F(MainWindowTest, DefaultsFillTheTwelveCellsOnTheFuturesTab) {
     ShowTab(1);
     Calculate();
     EXPECT_TRUE(boxes.Boxes().empty());
-    EXPECT_EQ(Results(), (std::vector<QString>{"2.522", "2.522", "0.514", "-0.430", "0.056", "0.056",
-                                               "-0.012", "-0.012", "0.001", "0.001", "0.000", "0.000"}));
+    EXPECT_EQ(Results(),
+              (std::vector<QString>{"2.522", "2.522", "0.514", "-0.430", "0.056", "0.056", "-0.012",
+                                    "-0.012", "0.001", "0.001", "0.000", "0.000"}));
 }
 
 TEST_F(MainWindowTest, SameInputsGiveTheSameTextsWhateverRanBefore) {
@@ -64,7 +66,8 @@ TEST_F(MainWindowTest, UnusualButValidInputsFillAllCells) {
         std::vector<std::pair<Field, const char*>> edits;
     } cases[] = {
         {"negative volatility", {{&Ui_TForm1::Edit3, "-45"}}},
-        {"negative underlying and strike", {{&Ui_TForm1::Edit1, "-30"}, {&Ui_TForm1::Edit2, "-30"}}},
+        {"negative underlying and strike",
+         {{&Ui_TForm1::Edit1, "-30"}, {&Ui_TForm1::Edit2, "-30"}}},
         {"volatility below the Vega step", {{&Ui_TForm1::Edit3, "0.004"}}},
     };
     for (const auto& c : cases) {
@@ -74,7 +77,8 @@ TEST_F(MainWindowTest, UnusualButValidInputsFillAllCells) {
         Calculate();
         EXPECT_TRUE(boxes.Boxes().empty()) << c.name;
         for (const QString& cell : Results()) EXPECT_FALSE(cell.isEmpty()) << c.name;
-        for (const auto& [field, text] : c.edits) (form->*field)->setText(field == &Ui_TForm1::Edit3 ? "45" : "30");
+        for (const auto& [field, text] : c.edits)
+            (form->*field)->setText(field == &Ui_TForm1::Edit3 ? "45" : "30");
         boxes.Clear();
     }
 }
@@ -97,17 +101,29 @@ TEST_F(MainWindowTest, FailuresShowTheirBoxesAndLeaveTheCells) {
         std::vector<std::pair<Field, const char*>> edits;
         std::vector<Expected> boxes;
     } cases[] = {
-        {"strike quoted before underlying", 0, keepDate,
+        {"strike quoted before underlying",
+         0,
+         keepDate,
          {{&Ui_TForm1::Edit1, "x"}, {&Ui_TForm1::Edit2, "abc"}},
          {{kErrorTitle, "'abc' is not a valid floating point value."}}},
-        {"rate quoted before volatility", 0, keepDate,
+        {"rate quoted before volatility",
+         0,
+         keepDate,
          {{&Ui_TForm1::Edit3, "v"}, {&Ui_TForm1::Edit4, "r"}},
          {{kErrorTitle, "'r' is not a valid floating point value."}}},
-        {"empty yield", 0, keepDate, {{&Ui_TForm1::Edit5, ""}},
+        {"empty yield",
+         0,
+         keepDate,
+         {{&Ui_TForm1::Edit5, ""}},
          {{kErrorTitle, "'' is not a valid floating point value."}}},
-        {"too large a strike before a bad underlying", 0, keepDate,
-         {{&Ui_TForm1::Edit2, "1e400"}, {&Ui_TForm1::Edit1, "abc"}}, {overflow}},
-        {"bad underlying before too large a rate", 0, keepDate,
+        {"too large a strike before a bad underlying",
+         0,
+         keepDate,
+         {{&Ui_TForm1::Edit2, "1e400"}, {&Ui_TForm1::Edit1, "abc"}},
+         {overflow}},
+        {"bad underlying before too large a rate",
+         0,
+         keepDate,
          {{&Ui_TForm1::Edit1, "abc"}, {&Ui_TForm1::Edit4, "1e999"}},
          {{kErrorTitle, "'abc' is not a valid floating point value."}}},
         {"expiration today, underlying equal to strike", 0, 0, {}, {invalid}},
@@ -116,34 +132,66 @@ TEST_F(MainWindowTest, FailuresShowTheirBoxesAndLeaveTheCells) {
         {"expiration yesterday", 0, -1, {}, {invalid}},
         {"expiration yesterday, strike 31", 0, -1, {{&Ui_TForm1::Edit2, "31"}}, {zeroDivide}},
         {"expiration two days ago", 0, -2, {}, {sqrtDomain, sqrtDomain, invalid}},
-        {"volatility 0", 0, keepDate, {{&Ui_TForm1::Edit3, "0"}, {&Ui_TForm1::Edit2, "31"}}, {zeroDivide}},
+        {"volatility 0",
+         0,
+         keepDate,
+         {{&Ui_TForm1::Edit3, "0"}, {&Ui_TForm1::Edit2, "31"}},
+         {zeroDivide}},
         {"volatility 0, futures at the money", 1, keepDate, {{&Ui_TForm1::Edit3, "0"}}, {invalid}},
-        {"volatility 0, index at the money, rate and yield 0", 0, keepDate,
-         {{&Ui_TForm1::Edit3, "0"}, {&Ui_TForm1::Edit4, "0"}}, {invalid}},
-        {"volatility equal to the Vega step", 0, keepDate, {{&Ui_TForm1::Edit3, "0.005"}}, {zeroDivide}},
+        {"volatility 0, index at the money, rate and yield 0",
+         0,
+         keepDate,
+         {{&Ui_TForm1::Edit3, "0"}, {&Ui_TForm1::Edit4, "0"}},
+         {invalid}},
+        {"volatility equal to the Vega step",
+         0,
+         keepDate,
+         {{&Ui_TForm1::Edit3, "0.005"}},
+         {zeroDivide}},
         {"strike 0", 0, keepDate, {{&Ui_TForm1::Edit2, "0"}}, {zeroDivide}},
-        {"strike and underlying 0", 0, keepDate,
-         {{&Ui_TForm1::Edit2, "0"}, {&Ui_TForm1::Edit1, "0"}}, {invalid}},
+        {"strike and underlying 0",
+         0,
+         keepDate,
+         {{&Ui_TForm1::Edit2, "0"}, {&Ui_TForm1::Edit1, "0"}},
+         {invalid}},
         {"negative underlying", 0, keepDate, {{&Ui_TForm1::Edit1, "-30"}}, {logDomain, invalid}},
-        {"underlying 0", 0, keepDate, {{&Ui_TForm1::Edit1, "0"}},
+        {"underlying 0",
+         0,
+         keepDate,
+         {{&Ui_TForm1::Edit1, "0"}},
          {logSing, logSing, logDomain, invalid}},
-        {"rate far below zero, index", 0, keepDate, {{&Ui_TForm1::Edit4, "-1000000"}},
+        {"rate far below zero, index",
+         0,
+         keepDate,
+         {{&Ui_TForm1::Edit4, "-1000000"}},
          {expOverflow, invalid}},
-        {"rate far below zero, futures", 1, keepDate, {{&Ui_TForm1::Edit4, "-1000000"}},
+        {"rate far below zero, futures",
+         1,
+         keepDate,
+         {{&Ui_TForm1::Edit4, "-1000000"}},
          {expOverflow, expOverflow, expOverflow, expOverflow, invalid}},
-        {"yield far below zero", 0, keepDate, {{&Ui_TForm1::Edit5, "-1000000"}},
+        {"yield far below zero",
+         0,
+         keepDate,
+         {{&Ui_TForm1::Edit5, "-1000000"}},
          {expOverflow, expOverflow, invalid}},
-        {"ratio of underlying to strike beyond double", 0, keepDate,
-         {{&Ui_TForm1::Edit1, "1e300"}, {&Ui_TForm1::Edit2, "1e-300"}}, {overflow}},
+        {"ratio of underlying to strike beyond double",
+         0,
+         keepDate,
+         {{&Ui_TForm1::Edit1, "1e300"}, {&Ui_TForm1::Edit2, "1e-300"}},
+         {overflow}},
     };
     Calculate();
     const std::vector<QString> good = Results();
     ASSERT_EQ(good[0], "3.505");
     for (const auto& c : cases) {
         // Fresh defaults for every case.
-        const struct { Field field; const char* text; } defaults[] = {
-            {&Ui_TForm1::Edit1, "30"}, {&Ui_TForm1::Edit2, "30"}, {&Ui_TForm1::Edit3, "45"},
-            {&Ui_TForm1::Edit4, "23"}, {&Ui_TForm1::Edit5, "0"}, {&Ui_TForm1::Edit6, "90"}};
+        const struct {
+            Field field;
+            const char* text;
+        } defaults[] = {{&Ui_TForm1::Edit1, "30"}, {&Ui_TForm1::Edit2, "30"},
+                        {&Ui_TForm1::Edit3, "45"}, {&Ui_TForm1::Edit4, "23"},
+                        {&Ui_TForm1::Edit5, "0"},  {&Ui_TForm1::Edit6, "90"}};
         ShowTab(0);
         for (const auto& d : defaults) (form->*d.field)->setText(d.text);
         ShowTab(c.tab);

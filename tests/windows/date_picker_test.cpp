@@ -209,8 +209,8 @@ TEST(DatePicker, YearsShowFourDigitsAndTheTextFitsTheField) {
         QLineEdit* field = Field(picker);
         ASSERT_NE(field, nullptr);
         // The widest digits in every place.
-        for (const QDate date : {QDate(2105, 5, 6), QDate(2088, 12, 28), QDate(2000, 10, 20),
-                                 QDate::currentDate()}) {
+        for (const QDate date :
+             {QDate(2105, 5, 6), QDate(2088, 12, 28), QDate(2000, 10, 20), QDate::currentDate()}) {
             picker->setDate(date);
             const QString text = field->text();
             EXPECT_TRUE(text.contains(QLocale().toString(date, QStringLiteral("yyyy"))))
@@ -230,8 +230,8 @@ TEST_F(MainWindowTest, GreyedDayCountReadsAtFourAndAHalfToOne) {
     const QPalette& palette = form->Edit6->palette();
     const QColor text = palette.color(QPalette::Disabled, QPalette::Text);
     const QColor base = palette.color(QPalette::Disabled, QPalette::Base);
-    EXPECT_GE(Contrast(text, base), 4.5) << text.name().toStdString() << " on "
-                                         << base.name().toStdString();
+    EXPECT_GE(Contrast(text, base), 4.5)
+        << text.name().toStdString() << " on " << base.name().toStdString();
     // The drawn field: the darkest pixel of its digits on its background.
     const QImage picture = form->Edit6->grab().toImage();
     QColor darkest = Qt::white;
@@ -240,8 +240,8 @@ TEST_F(MainWindowTest, GreyedDayCountReadsAtFourAndAHalfToOne) {
             if (Luminance(picture.pixelColor(x, y)) < Luminance(darkest))
                 darkest = picture.pixelColor(x, y);
     const QColor background = picture.pixelColor(picture.width() - 4, picture.height() / 2);
-    EXPECT_GE(Contrast(darkest, background), 4.5) << darkest.name().toStdString() << " on "
-                                                  << background.name().toStdString();
+    EXPECT_GE(Contrast(darkest, background), 4.5)
+        << darkest.name().toStdString() << " on " << background.name().toStdString();
 }
 
 TEST(DatePicker, CalendarHeadersFitTheirCellsAndTheTitleReads) {
@@ -257,7 +257,8 @@ TEST(DatePicker, CalendarHeadersFitTheirCellsAndTheTitleReads) {
         const auto* month = calendar->findChild<QWidget*>("qt_calendar_monthbutton");
         ASSERT_TRUE(title && month);
         EXPECT_GE(Contrast(month->palette().color(QPalette::HighlightedText),
-                           title->palette().color(QPalette::Highlight)), 4.5);
+                           title->palette().color(QPalette::Highlight)),
+                  4.5);
         QTest::keyClick(Days(calendar), Qt::Key_Escape);
     }
 }

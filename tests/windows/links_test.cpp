@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "app/settings.h"
-#include "tests/support/main_window.h"
 #include "tests/shell/desktop_urls.h"
 #include "tests/shell/shell_recorder.h"
+#include "tests/support/main_window.h"
 
 namespace {
 
-const ShellCall BrowserRequest{nullptr, "open", "iexplore.exe", WebSiteAddress, std::nullopt,
-                               SW_SHOW};
-const ShellCall MailRequest{nullptr, "open", std::string("mailto:") + SupportAddress,
+const ShellCall BrowserRequest{nullptr,        "open",       "iexplore.exe",
+                               WebSiteAddress, std::nullopt, SW_SHOW};
+const ShellCall MailRequest{nullptr,      "open",       std::string("mailto:") + SupportAddress,
                             std::nullopt, std::nullopt, SW_SHOW};
 const std::string WebSiteUrl = WebSiteAddress;
 const std::string MailUrl = std::string("mailto:") + SupportAddress;
@@ -42,7 +42,8 @@ TEST_F(LinksTest, LinkClicksMakeExactlyTheirShellRequests) {
 }
 
 TEST_F(LinksTest, LinksAnswerTheMouseOnly) {
-    for (QWidget* label : {static_cast<QWidget*>(form->Label9), static_cast<QWidget*>(form->Label11)}) {
+    for (QWidget* label :
+         {static_cast<QWidget*>(form->Label9), static_cast<QWidget*>(form->Label11)}) {
         EXPECT_EQ(label->focusPolicy(), Qt::NoFocus);
         EXPECT_EQ(label->cursor().shape(), Qt::PointingHandCursor);
     }

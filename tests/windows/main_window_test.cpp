@@ -2,10 +2,10 @@
 // date, the Tab-key order and the layout.
 
 #include <QCalendarWidget>
-#include <QTableView>
 #include <QFont>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QTableView>
 
 #include "app/settings.h"
 #include "tests/support/main_window.h"
@@ -42,7 +42,8 @@ TEST_F(MainWindowTest, OpensWithCaptionsTodayAndTheIndexModel) {
 
 TEST_F(MainWindowTest, WindowIsFixedWithoutMaximiseAndCarriesItsDefinition) {
     // The caption is form data; it must follow the version in project().
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Corvinel ") + QString::fromLatin1(ApplicationTitle));
+    EXPECT_EQ(form->windowTitle(),
+              QStringLiteral("Corvinel ") + QString::fromLatin1(ApplicationTitle));
     EXPECT_EQ(form->size(), QSize(716, 436));
     EXPECT_EQ(form->pos(), QPoint(245, 229));
     EXPECT_EQ(form->minimumSize(), form->maximumSize());
@@ -61,9 +62,10 @@ TEST_F(MainWindowTest, WindowIsFixedWithoutMaximiseAndCarriesItsDefinition) {
     EXPECT_EQ(form->Label9->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_TRUE(form->Label11->font().underline());
     EXPECT_FALSE(form->Edit6->isEnabled());
-    for (QWidget* hidden : {static_cast<QWidget*>(form->Edit8), static_cast<QWidget*>(form->Edit11),
-                            static_cast<QWidget*>(form->Edit12), static_cast<QWidget*>(form->Label3),
-                            static_cast<QWidget*>(form->Label13)})
+    for (QWidget* hidden :
+         {static_cast<QWidget*>(form->Edit8), static_cast<QWidget*>(form->Edit11),
+          static_cast<QWidget*>(form->Edit12), static_cast<QWidget*>(form->Label3),
+          static_cast<QWidget*>(form->Label13)})
         EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
     EXPECT_EQ(form->Edit1->font().family(), "Times New Roman");
     EXPECT_EQ(form->Edit1->font().pointSize(), 10);
@@ -106,8 +108,8 @@ TEST_F(MainWindowTest, DateChangesWriteTheDayCountWithTheExpirationDayCounted) {
 
 TEST_F(MainWindowTest, DateStepsTypedInTheFieldAreChangesToo) {
     form->DateTimePicker2->setFocus();
-    form->DateTimePicker2->setCurrentSectionIndex(
-        form->DateTimePicker2->sectionCount() - 1);  // the year
+    form->DateTimePicker2->setCurrentSectionIndex(form->DateTimePicker2->sectionCount() -
+                                                  1);  // the year
     QTest::keyClick(form->DateTimePicker2, Qt::Key_Up);
     const QDate picked = form->DateTimePicker2->date();
     ASSERT_EQ(picked.year(), QDate::currentDate().year() + 1);
@@ -117,7 +119,8 @@ TEST_F(MainWindowTest, DateStepsTypedInTheFieldAreChangesToo) {
 
 TEST_F(MainWindowTest, DayPickedInTheDropDownCalendarIsAChange) {
     TDateTimePicker* picker = form->DateTimePicker2;
-    QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 5, picker->height() / 2));
+    QTest::mouseClick(picker, Qt::LeftButton, {},
+                      QPoint(picker->width() - 5, picker->height() / 2));
     QCalendarWidget* calendar = picker->calendarWidget();
     ASSERT_TRUE(QTest::qWaitFor([&] { return calendar->isVisible(); }, 2000));
     auto* view = calendar->findChild<QTableView*>("qt_calendar_calendarview");
@@ -157,12 +160,12 @@ TEST_F(MainWindowTest, TabKeyVisitsTheControlsInOrder) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             visited.push_back(named(QApplication::focusWidget()));
         }
-        const std::vector<QString> index = {"StringGrid1", "Edit1", "Edit2", "Edit3",
-                                            "Edit4", "DateTimePicker2", "PageControl1", "Edit5",
-                                            "BitBtn1", "Memo1", "Edit7", "StringGrid1"};
-        const std::vector<QString> futures = {"StringGrid1", "Edit1", "Edit2", "Edit3",
-                                              "Edit4", "DateTimePicker2", "PageControl1", "BitBtn3",
-                                              "Memo1", "Edit7", "StringGrid1"};
+        const std::vector<QString> index = {
+            "StringGrid1",  "Edit1", "Edit2",   "Edit3", "Edit4", "DateTimePicker2",
+            "PageControl1", "Edit5", "BitBtn1", "Memo1", "Edit7", "StringGrid1"};
+        const std::vector<QString> futures = {
+            "StringGrid1",  "Edit1",   "Edit2", "Edit3", "Edit4",      "DateTimePicker2",
+            "PageControl1", "BitBtn3", "Memo1", "Edit7", "StringGrid1"};
         EXPECT_EQ(visited, tab == 0 ? index : futures);
     }
 }
@@ -181,21 +184,24 @@ TEST_F(MainWindowTest, NothingIsClippedOrOverlapping) {
         }
         for (QWidget* w : children) {
             EXPECT_TRUE(parent->rect().contains(w->geometry()))
-                << w->objectName().toStdString() << " leaves " << parent->objectName().toStdString();
+                << w->objectName().toStdString() << " leaves "
+                << parent->objectName().toStdString();
             if (auto* label = qobject_cast<QLabel*>(w); label && label->inherits("TLabel")) {
-                EXPECT_GE(label->width(), label->sizeHint().width()) << w->objectName().toStdString();
+                EXPECT_GE(label->width(), label->sizeHint().width())
+                    << w->objectName().toStdString();
             }
             for (QWidget* other : children) {
                 if (other == w) continue;
                 // The hint line and the chart share one pixel row by design.
                 const QRect common = w->geometry().intersected(other->geometry());
                 EXPECT_TRUE(common.isEmpty() || common.height() <= 1)
-                    << w->objectName().toStdString() << " overlaps " << other->objectName().toStdString();
+                    << w->objectName().toStdString() << " overlaps "
+                    << other->objectName().toStdString();
             }
         }
     };
-    for (QWidget* parent : {static_cast<QWidget*>(form), static_cast<QWidget*>(form->Panel4),
-                            static_cast<QWidget*>(form->GroupBox1),
-                            static_cast<QWidget*>(form->TabSheet2)})
+    for (QWidget* parent :
+         {static_cast<QWidget*>(form), static_cast<QWidget*>(form->Panel4),
+          static_cast<QWidget*>(form->GroupBox1), static_cast<QWidget*>(form->TabSheet2)})
         check(parent);
 }

@@ -7,8 +7,8 @@
 
 #include <stdexcept>
 
-#include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
 
 #include "platform/numeric/exceptions.h"
 #include "platform/numeric/mathfunctions.h"
@@ -32,7 +32,9 @@ public:
 
 class FailingForm : public TForm {
 public:
-    explicit FailingForm(QObject* owner) : TForm(owner) { throw Exception("Cannot build the window"); }
+    explicit FailingForm(QObject* owner) : TForm(owner) {
+        throw Exception("Cannot build the window");
+    }
 };
 
 class FailingCreateForm : public TForm {
@@ -124,7 +126,8 @@ TEST_F(ApplicationTest, FailingCreationHandlerIsReportedAndTheFormStillComes) {
     ASSERT_NE(failing, nullptr);
     EXPECT_TRUE(failing->isVisible());
     EXPECT_EQ(app.MainForm(), failing);
-    EXPECT_EQ(boxes.Texts(), std::vector<QString>{QStringLiteral("Floating point division by zero.")});
+    EXPECT_EQ(boxes.Texts(),
+              std::vector<QString>{QStringLiteral("Floating point division by zero.")});
 }
 
 TEST_F(ApplicationTest, TerminateBeforeRunEndsTheLoopAtOnce) {
@@ -147,7 +150,10 @@ TEST_F(ApplicationTest, ClosingTheMainFormEndsTheLoop) {
     QTimer guard;
     guard.setSingleShot(true);
     bool timedOut = false;
-    QObject::connect(&guard, &QTimer::timeout, [&] { timedOut = true; QApplication::exit(1); });
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        timedOut = true;
+        QApplication::exit(1);
+    });
     guard.start(5000);
     app.Run();
     EXPECT_FALSE(timedOut);

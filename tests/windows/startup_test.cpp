@@ -89,14 +89,21 @@ TEST(StartUp, EveryRefusalEndsTheProgramWithZeroAndNoMessage) {
         {"Decline clicked", [] { QTest::mouseClick(Form2->Button2, Qt::LeftButton); }},
         {"close box", [] { Form2->close(); }},
         {"termination", [] { Application->Terminate(); }},
-        {"Tab to Decline, Enter", [] {
+        {"Tab to Decline, Enter",
+         [] {
              Press(Qt::Key_Tab);
-             EXPECT_TRUE(Form2->Button2->isDefault()) << "the focused button takes the default role";
+             EXPECT_TRUE(Form2->Button2->isDefault())
+                 << "the focused button takes the default role";
              EXPECT_FALSE(Form2->Button1->isDefault());
              Press(Qt::Key_Return);
          }},
-        {"Right to Decline, Space", [] { Press(Qt::Key_Right); Press(Qt::Key_Space); }},
-        {"Shift+Tab twice, Enter", [] {
+        {"Right to Decline, Space",
+         [] {
+             Press(Qt::Key_Right);
+             Press(Qt::Key_Space);
+         }},
+        {"Shift+Tab twice, Enter",
+         [] {
              QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
              QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
              ASSERT_EQ(QApplication::focusWidget(), Form2->Button2);
@@ -114,15 +121,14 @@ TEST(StartUp, EveryRefusalEndsTheProgramWithZeroAndNoMessage) {
 
 TEST(StartUp, EnterAcceptsAtOnceAndClosingTheMainWindowEndsWithZero) {
     Session run;
-    run.script.Then(DialogUp, [] { Press(Qt::Key_Return); })
-        .Then(MainWindowActive, [] {
-            // The main window is usable: a click on Calculate reaches it.
-            QWidget* button = Form1->BitBtn1;
-            QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {},
-                              button->mapTo(Form1, button->rect().center()));
-            EXPECT_EQ(Form1->StringGrid1->Cell(1, 1), "3.505");
-            Form1->close();
-        });
+    run.script.Then(DialogUp, [] { Press(Qt::Key_Return); }).Then(MainWindowActive, [] {
+        // The main window is usable: a click on Calculate reaches it.
+        QWidget* button = Form1->BitBtn1;
+        QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {},
+                          button->mapTo(Form1, button->rect().center()));
+        EXPECT_EQ(Form1->StringGrid1->Cell(1, 1), "3.505");
+        Form1->close();
+    });
     EXPECT_EQ(run.Run(), 0);
     EXPECT_TRUE(run.script.Finished());
     EXPECT_FALSE(run.timedOut);
@@ -131,27 +137,29 @@ TEST(StartUp, EnterAcceptsAtOnceAndClosingTheMainWindowEndsWithZero) {
 
 TEST(StartUp, EscapeAndEnterInTheMemoLeaveTheDialogOpen) {
     Session run;
-    run.script.Then(DialogUp, [] {
-            Press(Qt::Key_Escape);
-            Settle();
-            EXPECT_TRUE(Form2->isVisible());
-            Press(Qt::Key_Tab);
-            Press(Qt::Key_Tab);
-            ASSERT_EQ(QApplication::focusWidget(), Form2->Memo1);
-            EXPECT_TRUE(Form2->Button1->isDefault());
-            const QString text = Form2->Memo1->toPlainText();
-            Press(Qt::Key_Return);
-            QTest::keyClicks(QApplication::focusWidget(), "typed");
-            Press(Qt::Key_Delete);
-            Press(Qt::Key_PageDown);
-            Settle();
-            EXPECT_TRUE(Form2->isVisible());
-            EXPECT_EQ(Form2->ModalResult(), 0);
-            EXPECT_EQ(Form2->Memo1->toPlainText(), text);
-            Press(Qt::Key_Tab);  // wraps to "I Accept"
-            ASSERT_EQ(QApplication::focusWidget(), Form2->Button1);
-            Press(Qt::Key_Return);
-        })
+    run.script
+        .Then(DialogUp,
+              [] {
+                  Press(Qt::Key_Escape);
+                  Settle();
+                  EXPECT_TRUE(Form2->isVisible());
+                  Press(Qt::Key_Tab);
+                  Press(Qt::Key_Tab);
+                  ASSERT_EQ(QApplication::focusWidget(), Form2->Memo1);
+                  EXPECT_TRUE(Form2->Button1->isDefault());
+                  const QString text = Form2->Memo1->toPlainText();
+                  Press(Qt::Key_Return);
+                  QTest::keyClicks(QApplication::focusWidget(), "typed");
+                  Press(Qt::Key_Delete);
+                  Press(Qt::Key_PageDown);
+                  Settle();
+                  EXPECT_TRUE(Form2->isVisible());
+                  EXPECT_EQ(Form2->ModalResult(), 0);
+                  EXPECT_EQ(Form2->Memo1->toPlainText(), text);
+                  Press(Qt::Key_Tab);  // wraps to "I Accept"
+                  ASSERT_EQ(QApplication::focusWidget(), Form2->Button1);
+                  Press(Qt::Key_Return);
+              })
         .Then(MainWindowActive, [] { Form1->close(); });
     EXPECT_EQ(run.Run(), 0);
     EXPECT_TRUE(run.script.Finished());
@@ -186,7 +194,9 @@ namespace {
 
 class BrokenWindow : public TForm {
 public:
-    explicit BrokenWindow(QObject* owner) : TForm(owner) { throw Exception("Cannot create the window"); }
+    explicit BrokenWindow(QObject* owner) : TForm(owner) {
+        throw Exception("Cannot create the window");
+    }
 };
 
 TForm1* MainWindow = nullptr;
@@ -209,7 +219,8 @@ TEST(StartUp, AWindowThatCannotBeBuiltShowsOneErrorBoxAndEndsWithZero) {
         BoxAnswerer boxes;
         bool mainShown = false;
         QTimer probe;
-        QObject::connect(&probe, &QTimer::timeout, [&] { mainShown |= MainWindow && MainWindow->isVisible(); });
+        QObject::connect(&probe, &QTimer::timeout,
+                         [&] { mainShown |= MainWindow && MainWindow->isVisible(); });
         probe.start(1);
         EXPECT_EQ(StartUp(MainWindow, BrokenDialog), 0);
         EXPECT_EQ(boxes.Texts(), std::vector<QString>{"Cannot create the window."});

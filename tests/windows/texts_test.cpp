@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "tests/support/main_window.h"
 #include "platform/numeric/exceptions.h"
+#include "tests/support/main_window.h"
 
 // A price typed as markup is shown as typed, in a plain-text box.
 TEST_F(MainWindowTest, MarkupTypedAsAPriceShowsAsTyped) {
@@ -27,9 +27,9 @@ TEST_F(MainWindowTest, MarkupTypedAsAPriceShowsAsTyped) {
 TEST_F(MainWindowTest, MathsBoxesArePlainTextToo) {
     form->Edit1->setText("0");
     Calculate();
-    ASSERT_EQ(boxes.Texts(), (std::vector<QString>{"log: SING error", "log: SING error",
-                                                   "log: DOMAIN error",
-                                                   "Invalid floating point operation."}));
+    ASSERT_EQ(boxes.Texts(),
+              (std::vector<QString>{"log: SING error", "log: SING error", "log: DOMAIN error",
+                                    "Invalid floating point operation."}));
     for (const Box& box : boxes.Boxes())
         EXPECT_EQ(box.format, Qt::PlainText) << box.text.toStdString();
 }
