@@ -38,4 +38,4 @@ BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6
 # What the tests and benchmarks need in addition: GoogleTest, Google Benchmark,
 # and a virtual X server with a window manager for the end-to-end test.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xdotool x11-utils
-               desktop-file-utils)
+               desktop-file-utils clang-format)
