@@ -44,12 +44,19 @@ bool ReadNumber(std::string_view text, std::uint64_t& value) {
 
 // The value of a "Name:   123 kB" line of /proc/meminfo, in bytes.
 bool MemInfoField(const std::string& meminfo, std::string_view name, std::uint64_t& bytes) {
-    const std::string key = "\n" + std::string(name) + ":";
-    const std::size_t at = ("\n" + meminfo).find(key);
-    if (at == std::string::npos) return false;
-    if (!ReadNumber(std::string_view(meminfo).substr(at + key.size() - 1), bytes)) return false;
-    bytes *= 1024;
-    return true;
+    const std::string_view all(meminfo);
+    for (std::size_t line = 0; line < all.size();) {
+        const std::size_t end = std::min(all.find('\n', line), all.size());
+        const std::string_view text = all.substr(line, end - line);
+        if (text.size() > name.size() && text.substr(0, name.size()) == name &&
+            text[name.size()] == ':') {
+            if (!ReadNumber(text.substr(name.size() + 1), bytes)) return false;
+            bytes *= 1024;
+            return true;
+        }
+        line = end + 1;
+    }
+    return false;
 }
 
 // What the kernel can still hand out: the memory it can reclaim without
