@@ -251,16 +251,16 @@ void TForm1::StringGrid1SelectCell(QObject* Sender, int ACol, int ARow, bool& Ca
     if (ARow == 1) {
         // Profit and loss of one option bought (long) or sold (short) at its
         // premium, in dollars: at expiration, and with MilestoneDays left.
-        const ProfitLossTerms terms{call ? OptionKind::Call : OptionKind::Put,
-                                    call ? callPremium : putPremium,
-                                    code,
-                                    strike,
-                                    yield,
-                                    rate,
-                                    vol,
-                                    MilestoneDays,
-                                    Multiplier,
-                                    Commission};
+        const ProfitLossTerms terms{.option = call ? OptionKind::Call : OptionKind::Put,
+                                    .premium = call ? callPremium : putPremium,
+                                    .code = code,
+                                    .strike = strike,
+                                    .yield = yield,
+                                    .rate = rate,
+                                    .vol = vol,
+                                    .milestoneDays = MilestoneDays,
+                                    .multiplier = Multiplier,
+                                    .commission = Commission};
         for (double x = low; x <= high; x += 1.0) {
             const ExpirationProfit atExpiration = ProfitAtExpiration(terms, x);
             const QLatin1String text = label(x);

@@ -141,8 +141,16 @@ struct Passes {
             v.clear();
             v.reserve(static_cast<std::size_t>(high - low + 1));
         }
-        const ProfitLossTerms terms{OptionKind::Call, C0,         code,      K, yield, rate, vol,
-                                    milestoneDays,    multiplier, commission};
+        const ProfitLossTerms terms{.option = OptionKind::Call,
+                                    .premium = C0,
+                                    .code = code,
+                                    .strike = K,
+                                    .yield = yield,
+                                    .rate = rate,
+                                    .vol = vol,
+                                    .milestoneDays = milestoneDays,
+                                    .multiplier = multiplier,
+                                    .commission = commission};
         for (double x = low; x <= high; x += 1.0) {
             if (row == 1) {
                 const ExpirationProfit atExpiration = ProfitAtExpiration(terms, x);
